@@ -1,0 +1,3 @@
+#pragma once
+// The launcher's run function: starts the game with the in-game library and hosts the hub window.
+int RunLauncher();

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "common/texts.h"
+
+namespace {
+
+class LanguageGuard {
+public:
+    explicit LanguageGuard(int index) : saved_(LanguageIndex) { LanguageIndex = index; }
+    ~LanguageGuard() { LanguageIndex = saved_; }
+
+private:
+    int saved_;
+};
+
+TEST(Texts, PickLanguageTextTakesJapaneseForAnyNonZeroIndex)
+{
+    for (int index : {1, 2, -1, 100}) {
+        LanguageGuard guard(index);
+        EXPECT_STREQ(PickLanguageText(L"en", L"ja"), L"ja") << index;
+        EXPECT_STREQ(PickLanguageTextA("en", "ja"), "ja") << index;
+    }
+    LanguageGuard guard(0);
+    EXPECT_STREQ(PickLanguageText(L"en", L"ja"), L"en");
+}
+
+TEST(Texts, SetLanguageIndexKeepsTheIndexInRange)
+{
+    LanguageGuard guard(0);
+    const struct {
+        int language;
+        int index;
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}, {-1, 1}, {-5, 1}};
+    for (const auto& c : cases) {
+        SetLanguageIndex(c.language);
+        EXPECT_EQ(LanguageIndex, c.index) << c.language;
+    }
+}
+
+TEST(Texts, MakeTitleAppendsTheProductTitle)
+{
+    for (int index : {0, 1}) {
+        LanguageGuard guard(index);
+        EXPECT_STREQ(MakeTitle(L"Pet Information"), L"Pet Information - Ostrin Dazurivo");
+        std::wstring out;
+        MakeTitle(out, TextPair(L"Full Log", L"全ログ"));
+        EXPECT_EQ(out, index ? L"全ログ - Ostrin Dazurivo" : L"Full Log - Ostrin Dazurivo");
+    }
+}
+
+TEST(Texts, UserLocaleFollowsTheTestLocale)
+{
+    const char* lang = std::getenv("QVT_TEST_LANG");
+    if (!lang)
+        GTEST_SKIP() << "not run by ctest";
+    EXPECT_EQ(IsJapaneseUserLocale(), std::string(lang) == "ja");
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "tests/support/test_support.h"
+
+#include <shellapi.h>
+
+#include <cstdlib>
+
+#include "common/message_box.h"
+#include "common/text_convert.h"
+
+namespace qvt_test {
+
+std::wstring WinePath(const std::string& unixPath)
+{
+    std::wstring result = L"Z:";
+    for (wchar_t c : Utf8ToWide(unixPath))
+        result += (c == L'/') ? L'\\' : c;
+    while (result.size() > 3 && result.back() == L'\\')
+        result.pop_back();
+    return result;
+}
+
+namespace {
+std::wstring EnvPath(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? WinePath(value) : std::wstring();
+}
+
+std::vector<MessageBoxRecord> g_boxes;
+int g_answer = IDOK;
+int RecordingSink(HWND, const wchar_t* text, const wchar_t* caption, UINT type)
+{
+    g_boxes.push_back({text ? text : L"", caption ? caption : L"", type});
+    return g_answer;
+}
+} // namespace
+
+std::wstring BuildDir() { return EnvPath("QVT_BUILD_DIR"); }
+std::wstring DistDir() { return EnvPath("QVT_DIST_DIR"); }
+std::wstring SourceDir() { return EnvPath("QVT_SOURCE_DIR"); }
+
+std::string TestLanguage()
+{
+    const char* value = std::getenv("QVT_TEST_LANG");
+    return value ? value : "en";
+}
+
+TempDir::TempDir(const std::wstring& name)
+{
+    std::wstring base = BuildDir();
+    if (base.empty()) {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        base = temp;
+    }
+    base += L"\\scratch";
+    CreateDirectoryW(base.c_str(), nullptr);
+    path_ = base + L"\\" + name + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(GetTickCount());
+    DeleteTree(path_);
+    CreateDirectoryW(path_.c_str(), nullptr);
+}
+
+TempDir::~TempDir() { DeleteTree(path_); }
+
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    BOOL ok = bytes.empty() || WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == bytes.size();
+}
+
+bool ReadFileBytes(const std::wstring& path, std::string& bytes)
+{
+    bytes.clear();
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    CloseHandle(file);
+    return true;
+}
+
+void DeleteTree(const std::wstring& path)
+{
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            std::wstring child = path + L"\\" + name;
+            SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                DeleteTree(child);
+            else
+                DeleteFileW(child.c_str());
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
+MessageBoxRecorder::MessageBoxRecorder(int answer)
+{
+    g_boxes.clear();
+    g_answer = answer;
+    SetMessageBoxSink(RecordingSink);
+}
+
+MessageBoxRecorder::~MessageBoxRecorder() { SetMessageBoxSink(nullptr); }
+const std::vector<MessageBoxRecord>& MessageBoxRecorder::Boxes() const { return g_boxes; }
+void MessageBoxRecorder::Clear() { g_boxes.clear(); }
+
+int RunProcess(const std::wstring& exe, const std::wstring& arguments, const std::wstring& workDir, DWORD timeoutMs)
+{
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        workDir.empty() ? nullptr : workDir.c_str(), &startup, &process))
+        return -1;
+    CloseHandle(process.hThread);
+    DWORD code = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(code);
+}
+
+} // namespace qvt_test

@@ -1,0 +1,56 @@
+#pragma once
+// Helpers shared by the test programs (which run under Wine).
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace qvt_test {
+
+// A Unix path from the test environment as Wine sees it (drive Z: maps to /).
+std::wstring WinePath(const std::string& unixPath);
+// QVT_BUILD_DIR, QVT_DIST_DIR, QVT_SOURCE_DIR as Windows paths.
+std::wstring BuildDir();
+std::wstring DistDir();
+std::wstring SourceDir();
+// "en" or "ja": the locale the test runs under.
+std::string TestLanguage();
+
+// A fresh empty folder under the build tree's test scratch area, removed by the destructor.
+class TempDir {
+public:
+    explicit TempDir(const std::wstring& name);
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::wstring& Path() const { return path_; }
+    std::wstring operator/(const std::wstring& child) const { return path_ + L"\\" + child; }
+
+private:
+    std::wstring path_;
+};
+
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+bool ReadFileBytes(const std::wstring& path, std::string& bytes);
+void DeleteTree(const std::wstring& path);
+
+// Records every message box instead of showing it; answers with `answer`.
+struct MessageBoxRecord {
+    std::wstring text;
+    std::wstring caption;
+    UINT type = 0;
+};
+class MessageBoxRecorder {
+public:
+    explicit MessageBoxRecorder(int answer = IDOK);
+    ~MessageBoxRecorder();
+    const std::vector<MessageBoxRecord>& Boxes() const;
+    void Clear();
+};
+
+// Runs a program and waits for it; returns its exit code, or -1 when it could not start or
+// did not end within timeoutMs (it is then terminated).
+int RunProcess(const std::wstring& exe, const std::wstring& arguments, const std::wstring& workDir,
+               DWORD timeoutMs = 30000);
+
+} // namespace qvt_test
