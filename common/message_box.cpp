@@ -35,7 +35,6 @@ int ShowMessageBoxA(HWND owner, const char* text, const char* caption, UINT type
 }
 
 namespace {
-const TextPair kErrorCaption{L"Ostrin Dazurivo Error", L"Ostrin Dazurivo エラー"};
 constexpr size_t kMessageChars = 1023;
 }
 
@@ -45,7 +44,7 @@ void ShowWarning(const wchar_t* format, ...)
     va_start(args, format);
     std::wstring text = FormatWV(kMessageChars, format, args);
     va_end(args);
-    ShowMessageBox(nullptr, text.c_str(), kErrorCaption.Current().c_str(), MB_OK | MB_ICONWARNING);
+    ShowMessageBox(nullptr, text.c_str(), texts::ErrorCaption.Current().c_str(), MB_OK | MB_ICONWARNING);
 }
 
 void ShowFatalError(const wchar_t* format, ...)
@@ -54,6 +53,6 @@ void ShowFatalError(const wchar_t* format, ...)
     va_start(args, format);
     std::wstring text = FormatWV(kMessageChars, format, args);
     va_end(args);
-    ShowMessageBox(nullptr, text.c_str(), kErrorCaption.Current().c_str(), MB_OK | MB_ICONERROR);
+    ShowMessageBox(nullptr, text.c_str(), texts::ErrorCaption.Current().c_str(), MB_OK | MB_ICONERROR);
     ExitProcess(0);
 }

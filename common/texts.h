@@ -1,6 +1,8 @@
 #pragma once
 // Bilingual texts: every text a user sees exists in English (element 0) and Japanese (element 1).
+#include <map>
 #include <string>
+#include <vector>
 
 // 0 English, 1 Japanese. Set once at start-up from the settings (see SetLanguageIndex).
 extern int LanguageIndex;
@@ -35,3 +37,88 @@ extern const wchar_t kTitleSeparator[];
 const wchar_t* MakeTitle(const wchar_t* text);
 void MakeTitle(std::wstring& out, const wchar_t* text);
 void MakeTitle(std::wstring& out, const TextPair& text);
+
+// The shared text tables. Each pair is English (element 0), Japanese (element 1).
+namespace texts {
+extern const TextPair AddComment;
+extern const TextPair AddItem;
+extern const TextPair Edit;
+extern const TextPair Delete;
+extern const TextPair Cancel;
+extern const TextPair Config;
+extern const TextPair Select;
+extern const TextPair CurrentSetting;
+extern const TextPair Custom;
+extern const TextPair ShowNothing;
+extern const TextPair BkColor;
+extern const TextPair Font;
+extern const TextPair MasterVolume;
+extern const TextPair UseRemoteTalk;
+extern const TextPair CannotOpenFile;
+extern const TextPair FileName;
+extern const TextPair EquipSet;
+extern const TextPair DialogFont;
+extern const TextPair ConfigProgramCaption;
+extern const TextPair ErrorCaption;
+extern const TextPair AboutCaption;
+extern const TextPair ConfBGMExDlg;
+extern const TextPair ConfBGMExItemDlg;
+extern const TextPair ConfColorizeIdentified;
+extern const TextPair ConfColorizeNotOwned;
+extern const TextPair ConfCustomRealDate;
+extern const TextPair ConfDateFormatDlg;
+extern const TextPair SelectEdgedTextColor;
+extern const TextPair ConfOstrinScaler;
+extern const TextPair ConfEnchantFinderDlg;
+extern const TextPair ConfEnchantFinderItemDlg;
+extern const TextPair ConfFormatDlg;
+extern const TextPair ConfFormatItemDlg;
+extern const TextPair ConfInfoLayerDlg;
+extern const TextPair ConfLabelDlg;
+extern const TextPair ConfLogExDlg;
+extern const TextPair ConfLogExItemDlg;
+extern const TextPair ConfQuickSearchDlg;
+extern const TextPair ConfQuickSearchFlashDlg;
+extern const TextPair ConfQuickSearchItemDlg;
+extern const TextPair ConfSatietyFormatDlg;
+extern const TextPair ConfSaveBackupDlg;
+extern const TextPair ConfScreenshotDlg;
+extern const TextPair ConfStockDlg;
+extern const TextPair ConfWeightGraphDlg;
+extern const TextPair Add;
+extern const TextPair Choose;
+extern const TextPair Volume;
+extern const TextPair ConfigItemInfoWindow;
+extern const TextPair ThresholdAndColor;
+extern const TextPair ConfigSkillBoost;
+} // namespace texts
+
+// Column-name tables: element 0 is the zcsv column name (a file-format constant) and the English
+// list header, element 1 the Japanese header; the order is the column order of file and list.
+extern const TextPair kColumnsBGMEx[5];
+extern const TextPair kColumnsEnchantFinder[2];
+extern const TextPair kColumnsListColor[3];
+extern const TextPair kColumnsLabel[4];
+extern const TextPair kColumnsLogEx[7];
+extern const TextPair kColumnsQuickSearch[1];
+extern const TextPair kColumnsVolume[2];
+extern const TextPair kColumnsEnchant[2];
+extern const TextPair kColumnsThreshold[2];
+
+// Times of day, index 0-5; TimeOfDayIndex numbers them 1-6.
+extern const TextPair kTimeOfDay[6];
+// Screenshot-range menu; indexes 2-11 are numbered like ScreenKind.
+extern const TextPair kScreenshotRangeMenu[12];
+
+// 1-6 for a time-of-day name in either language (exact, case-sensitive), 0 for any other text.
+int TimeOfDayIndex(const std::wstring& name);
+// The name of time of day 0-5 in the current language (empty for other indexes).
+std::wstring TimeOfDayName(int index);
+
+// Release-kind suffixes, index = release kind; the programs are release kind 0.
+extern const wchar_t* const kReleaseSuffixes[4];
+constexpr int kReleaseKind = 0;
+
+// The music-title dictionary, empty until the configuration program's music dialogs fill it.
+extern std::map<std::wstring, std::wstring> MusicTitleMap;
+extern std::vector<std::wstring> MusicTitleList;

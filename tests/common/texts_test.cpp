@@ -57,3 +57,16 @@ TEST(Texts, UserLocaleFollowsTheTestLocale)
 }
 
 } // namespace
+
+TEST(Texts, TimeOfDayIndexIsExactInBothLanguages)
+{
+    const struct {
+        const wchar_t* name;
+        int index;
+    } cases[] = {{L"Noon", 4}, {L"昼", 4}, {L"noon", 0}, {L"", 0}, {L"Midnight", 1}, {L"夜", 6}, {L"Night ", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TimeOfDayIndex(c.name), c.index) << c.name;
+    LanguageGuard guard(1);
+    EXPECT_EQ(TimeOfDayName(3), L"昼");
+    EXPECT_EQ(TimeOfDayName(6), L"");
+}
