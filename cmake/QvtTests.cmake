@@ -52,3 +52,11 @@ function(qvt_test)
         endif()
     endforeach()
 endfunction()
+
+# qvt_bench(NAME name SOURCES ... [LIBS ...]): a benchmark program in build/bench (see scripts/bench).
+function(qvt_bench)
+    cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${B_NAME} ${B_SOURCES})
+    target_link_libraries(${B_NAME} PRIVATE ${B_LIBS})
+    set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
