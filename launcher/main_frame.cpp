@@ -3,9 +3,11 @@
 #include <shlwapi.h>
 
 #include "common/texts.h"
+#include "platform/detours.h"
 #include "launcher/engine_marker.h"
 #include "launcher/launcher.h"
 #include "launcher/music_copy.h"
+#include "common/hub.h"
 #include "launcher/pending.h"
 
 HWND GameWindow = nullptr;
@@ -181,8 +183,9 @@ int CMainFrame::LaunchGame()
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION process{};
         // The game starts in the game folder: the current folder at this moment.
-        CreateProcessWithLibrary(Settings.wstrOstrin.c_str(), CREATE_DEFAULT_ERROR_MODE, &startup, &process,
-                                 libraryPath.c_str());
+        DetourCreateProcessWithDllW(Settings.wstrOstrin.c_str(), nullptr, nullptr, nullptr, FALSE,
+                                    CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr, &startup, &process,
+                                    libraryPath.c_str(), nullptr);
         gameProcessId_ = process.dwProcessId;
         gameThreadId_ = process.dwThreadId;
         if (process.hThread)

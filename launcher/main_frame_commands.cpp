@@ -4,6 +4,7 @@
 
 #include "common/message_box.h"
 #include "common/texts.h"
+#include "common/hub.h"
 #include "launcher/pending.h"
 
 namespace {

@@ -4,16 +4,6 @@
 
 #include <vector>
 
-const wchar_t kHubWindowClass[] = L"OstrinVadavuvuUI";
-
-HWND FindHubWindow() { return FindWindowW(kHubWindowClass, L"Ostrin Dazurivo"); }
-LONG ReadHubSlot(HWND hub, int slot) { return hub ? GetWindowLongW(hub, slot) : 0; }
-void WriteHubSlot(HWND hub, int slot, LONG value)
-{
-    if (hub)
-        SetWindowLongW(hub, slot, value);
-}
-
 namespace {
 std::wstring g_toolW, g_gameW, g_iniW;
 std::string g_toolA;
@@ -120,8 +110,3 @@ BOOL TrackPopupMenuOnMonitor(HMENU menu, UINT flags, int x, int y, HWND owner)
     return TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr);
 }
 
-BOOL CreateProcessWithLibrary(const wchar_t* application, DWORD flags, STARTUPINFOW* startup,
-                              PROCESS_INFORMATION* process, const char*)
-{
-    return CreateProcessW(application, nullptr, nullptr, nullptr, FALSE, flags, nullptr, nullptr, startup, process);
-}
