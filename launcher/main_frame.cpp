@@ -2,6 +2,9 @@
 
 #include <shlwapi.h>
 
+#include "common/folders.h"
+#include "common/program_start.h"
+#include "common/settings_store.h"
 #include "common/texts.h"
 #include "platform/detours.h"
 #include "launcher/engine_marker.h"
@@ -39,15 +42,15 @@ LauncherSwitches SwitchesFromSettings()
 // cannot spell is given by its short name instead, so the game still starts with the library.
 std::string LibraryPathForGame()
 {
-    const std::wstring& folder = ToolFolderW();
+    const std::wstring& folder = Folders.toolFolder;
     BOOL lossy = FALSE;
     int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, folder.c_str(), -1, nullptr, 0, nullptr, &lossy);
     if (size > 0 && !lossy)
-        return FormatLibraryPathA(ToolFolderA());
+        return FormatLibraryPathA(Folders.toolFolderA);
     wchar_t shortPath[MAX_PATH] = {};
     DWORD length = GetShortPathNameW(folder.c_str(), shortPath, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
-        return FormatLibraryPathA(ToolFolderA());
+        return FormatLibraryPathA(Folders.toolFolderA);
     char shortPathA[MAX_PATH] = {};
     WideCharToMultiByte(CP_ACP, 0, shortPath, -1, shortPathA, MAX_PATH, nullptr, nullptr);
     return FormatLibraryPathA(shortPathA);
@@ -98,21 +101,19 @@ void CMainFrame::OnCreate(const CREATESTRUCTW*)
     // companion dialogs' keys to IsDialogMessageW.
     SetWindowTextW(Hwnd(), kProductTitle.Current().c_str());
 
-    SetUpLauncherFolders();
-    const bool iniExists = PathFileExistsW(IniPathW().c_str()) != FALSE;
+    SetUpProgramFolders(ProgramKind::Launcher);
+    const bool iniExists = PathFileExistsW(Folders.iniPath.c_str()) != FALSE;
     if (!iniExists)
         StartConfigProgramAndExit(); // before the tray icon exists
 
     richEdit_ = LoadLibraryW(L"riched20.dll");
     AddTrayIcon();
 
-    Settings.iLanguage = -1;
-    LoadSettings();
+    // iLanguage -1 follows the user locale, in memory only; LanguageIndex follows it.
+    LoadProgramSettings(Settings, ProgramKind::Launcher, Folders.iniPath);
     if (DecideStartup(iniExists, Settings.wstrOstrin) != StartupOutcome::Launch)
         StartConfigProgramAndExit(); // the tray icon stays behind until the shell notices
-
-    Settings.iLanguage = ResolveLanguage(Settings.iLanguage, GetUserDefaultLCID());
-    SetLanguageIndex(Settings.iLanguage);
+    FormatBuildLabel();
     switches_ = SwitchesFromSettings();
 
     // Other programs find the hub by class and title; this launcher writes its own slots into its
@@ -174,7 +175,7 @@ void CMainFrame::RunStartupStep(const StartupStep& step)
 
 int CMainFrame::LaunchGame()
 {
-    SetCurrentDirectoryW(GameFolderW().c_str());
+    SetCurrentDirectoryW(Folders.gameFolder.c_str());
     CopyMissingMusicFiles(switches_.music);
     std::string libraryPath = LibraryPathForGame();
 
@@ -194,7 +195,7 @@ int CMainFrame::LaunchGame()
             CloseHandle(process.hProcess);
     }
 
-    SetCurrentDirectoryW(ToolFolderW().c_str());
+    SetCurrentDirectoryW(Folders.toolFolder.c_str());
     return 1;
 }
 

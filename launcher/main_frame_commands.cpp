@@ -3,6 +3,7 @@
 #include "launcher/main_frame.h"
 
 #include "common/message_box.h"
+#include "common/settings_store.h"
 #include "common/texts.h"
 #include "common/hub.h"
 #include "launcher/pending.h"

@@ -11,13 +11,6 @@ StartupOutcome DecideStartup(bool iniExists, const std::wstring& gameExecutable)
     return StartupOutcome::Launch;
 }
 
-int ResolveLanguage(int iLanguage, LCID userLocale)
-{
-    if (iLanguage == -1)
-        return userLocale == 1041 ? 1 : 0;
-    return iLanguage <= 0 ? 0 : 1;
-}
-
 std::vector<StartupStep> PlanStartupSteps(const LauncherSwitches& on)
 {
     std::vector<StartupStep> steps;

@@ -29,10 +29,6 @@ enum class StartupOutcome {
 // while the INI is missing), then after loading them.
 StartupOutcome DecideStartup(bool iniExists, const std::wstring& gameExecutable);
 
-// iLanguage -1 follows the user locale (Japanese for 1041); any other value than 0 or 1 from a
-// hand-edited file is taken as the nearer of the two, so it can never index past a text pair.
-int ResolveLanguage(int iLanguage, LCID userLocale);
-
 // Global hotkeys of the hub (all with Ctrl+Alt).
 constexpr int HOTKEY_SCREENSHOT = 33000;   // PrintScreen
 constexpr int HOTKEY_SHOW_MUSIC = 34100;   // M

@@ -14,21 +14,6 @@ TEST(StartupPlan, HandsOverToTheConfigurationProgram)
     EXPECT_EQ(DecideStartup(true, L"C:\\game\\ostrin.exe"), StartupOutcome::Launch);
 }
 
-TEST(StartupPlan, LanguageFollowsTheSettingOrTheUserLocale)
-{
-    struct Case {
-        int iLanguage;
-        LCID locale;
-        int expected;
-    } cases[] = {
-        {-1, 1041, 1}, {-1, 1033, 0}, {-1, 2052, 0}, {0, 1041, 0}, {1, 1033, 1},
-        // A hand-edited value never leaves the two languages.
-        {2, 1033, 1}, {99, 1041, 1}, {-5, 1041, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ResolveLanguage(c.iLanguage, c.locale), c.expected) << c.iLanguage << " " << c.locale;
-}
-
 TEST(StartupPlan, StepsFollowTheSwitchesInStartupOrder)
 {
     LauncherSwitches none;
