@@ -20,8 +20,9 @@ constexpr std::wstring_view kLineEnd = L"\r\n";
 // A 32-bit process cannot hold a table near this size twice (bytes and wide text) anyway.
 constexpr LONGLONG kMaxFileBytes = 0x3FFFFFFF;
 
-// Reads like the C library's wide atoi: blanks, an optional sign, decimal digits; saturates.
-int ReadInt(std::wstring_view text)
+} // namespace
+
+int ParseZcsvInt(std::wstring_view text)
 {
     size_t pos = 0;
     while (pos < text.size() && (text[pos] == L' ' || (text[pos] >= L'\t' && text[pos] <= L'\r')))
@@ -41,6 +42,8 @@ int ReadInt(std::wstring_view text)
         return static_cast<int>(-value);
     return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
+
+namespace {
 
 // Cells, option cells and names are quoted when they would otherwise not read back: a comma or
 // quote splits or changes the cell, and a CR LF inside would end the row.
@@ -294,7 +297,7 @@ int CZcsvTable::GetCellInt(int row, std::wstring_view columnName, int defaultVal
     const Row& cells = rows[static_cast<size_t>(row)];
     if (static_cast<unsigned>(column) >= cells.size())
         return kMissingInt;
-    return ReadInt(cells[static_cast<size_t>(column)]);
+    return ParseZcsvInt(cells[static_cast<size_t>(column)]);
 }
 
 void CZcsvTable::AddOption(const std::wstring& key, const std::wstring& value)

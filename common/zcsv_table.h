@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+// A cell or option value read as an integer the way the C library's wide atoi reads it: leading
+// blanks, an optional sign, decimal digits (none gives 0); out-of-range values saturate.
+int ParseZcsvInt(std::wstring_view text);
+
 struct ZcsvOption {
     std::wstring key; // as written in the file
     std::wstring value;
