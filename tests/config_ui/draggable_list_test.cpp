@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "common/message_box.h"
 #include "common/texts.h"
 #include "common/ui/dialog.h"
 #include "config/draggable_list_view_ctrl.h"
@@ -216,6 +219,58 @@ TEST_F(DraggableList, DeleteRemovesTheSelectedRowAndNothingWithoutSelection)
     Click(1);
     EXPECT_EQ(ctrl.DeleteSelectedRow(), 1);
     EXPECT_EQ(Rows(), (std::vector<std::wstring>{R0, R2}));
+}
+
+// In a death test's child process the message box goes to stderr, where the test reads it.
+int PrintingSink(HWND, const wchar_t* text, const wchar_t* caption, UINT type)
+{
+    fprintf(stderr, "box[%ls][%ls] error=%d\n", text, caption, (type & MB_ICONMASK) == MB_ICONERROR);
+    return IDOK;
+}
+
+TEST_F(DraggableList, TooManyColumnsAtAPressEndsTheProgramWithAMessage)
+{
+    for (int i = 3; i < 17; ++i) {
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.cx = 20;
+        column.pszText = const_cast<wchar_t*>(L"x");
+        SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+    }
+    EXPECT_EXIT(
+        {
+            SetMessageBoxSink(PrintingSink);
+            Click(0);
+        },
+        testing::ExitedWithCode(0), "box\\[CDraggableListViewCtrl Error: Too many columns. \\(>16\\)\\]\\[\\] error=1");
+}
+
+TEST_F(DraggableList, ColumnCountChangedDuringADragEndsTheProgramWithAMessage)
+{
+    Click(0);
+    EXPECT_EXIT(
+        {
+            SetMessageBoxSink(PrintingSink);
+            Send(WM_LBUTTONDOWN, LabelPoint(0));
+            LVCOLUMNW column{};
+            column.mask = LVCF_TEXT | LVCF_WIDTH;
+            column.cx = 20;
+            column.pszText = const_cast<wchar_t*>(L"x");
+            SendMessageW(list, LVM_INSERTCOLUMNW, 3, reinterpret_cast<LPARAM>(&column));
+            Send(WM_LBUTTONUP, LabelPoint(2));
+        },
+        testing::ExitedWithCode(0), "box\\[CDraggableListViewCtrl Error: Column count is not match.\\]\\[\\] error=1");
+}
+
+TEST_F(DraggableList, ColumnsWithoutATableEndTheProgramWithAMessage)
+{
+    CDraggableListViewCtrl unbound;
+    EXPECT_EXIT(
+        {
+            SetMessageBoxSink(PrintingSink);
+            unbound.InsertColumns(kColumnsLabel);
+        },
+        testing::ExitedWithCode(0), "zcsv is null");
 }
 
 } // namespace
