@@ -32,6 +32,7 @@
 #include <string>
 
 #include "common/ui/dialog_template.h"
+#include "common/ui/window.h"
 
 class CDialogBase {
 public:

@@ -167,3 +167,22 @@ bool DefaultOwnerDrawReply(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     }
     return false;
 }
+
+void CenterWindowOnParent(HWND window)
+{
+    RECT area{};
+    HWND parent = GetParent(window);
+    if (!parent)
+        parent = GetWindow(window, GW_OWNER);
+    if (parent && IsWindowVisible(parent) && !IsIconic(parent))
+        GetWindowRect(parent, &area);
+    else
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    int width = rect.right - rect.left;
+    int height = rect.bottom - rect.top;
+    int x = area.left + (area.right - area.left - width) / 2;
+    int y = area.top + (area.bottom - area.top - height) / 2;
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}

@@ -88,3 +88,6 @@ protected:
 // for menu items and the text height of the control's font otherwise; WM_COMPAREITEM 0;
 // WM_DELETEITEM 1. Returns false for other messages.
 bool DefaultOwnerDrawReply(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+// Centres a window on its parent (or owner), or on the screen's work area when it has none.
+void CenterWindowOnParent(HWND window);
