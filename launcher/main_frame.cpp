@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include "common/folders.h"
+#include "common/numlock.h"
 #include "common/program_start.h"
 #include "common/settings_store.h"
 #include "common/texts.h"
@@ -11,11 +12,9 @@
 #include "launcher/launcher.h"
 #include "launcher/music_copy.h"
 #include "common/hub.h"
-#include "launcher/pending.h"
 
 HWND GameWindow = nullptr;
 int WatchFailures = 0;
-int NumLockAtStart = 0;
 
 namespace {
 
@@ -128,7 +127,7 @@ void CMainFrame::OnCreate(const CREATESTRUCTW*)
     SetTimer(Hwnd(), kWatchTimerId, kWatchIntervalMs, nullptr);
 
     if (switches_.numLockOff)
-        NumLockAtStart = NumLockOffAtStart();
+        NumLockOffAtStart();
 }
 
 void CMainFrame::AddTrayIcon()

@@ -14,7 +14,6 @@
 // Program-wide launcher state (read by closing, placement and screenshots).
 extern HWND GameWindow;    // the game's main window, null until the watch timer finds it
 extern int WatchFailures;  // watch ticks that did not find it; never reset
-extern int NumLockAtStart; // NumLock at start (0 or 1), for enNumlockOff
 
 class CMainFrame : public CWindowBase {
 public:

@@ -2,11 +2,15 @@
 // and the hub messages of other programs.
 #include "launcher/main_frame.h"
 
+#include "common/about_dlg.h"
+#include "common/game_window.h"
 #include "common/message_box.h"
+#include "common/numlock.h"
+#include "common/popup_menu.h"
+#include "common/program_start.h"
 #include "common/settings_store.h"
 #include "common/texts.h"
 #include "common/hub.h"
-#include "launcher/pending.h"
 
 namespace {
 
@@ -123,7 +127,7 @@ bool CMainFrame::OnClose()
         return true;
     }
     if (switches_.numLockOff)
-        RestoreNumLock(NumLockAtStart);
+        RestoreNumLock();
     return false; // the frame is destroyed
 }
 
@@ -142,7 +146,7 @@ void CMainFrame::OnTrayNotify(WPARAM wParam, LPARAM lParam)
     GetCursorPos(&cursor);
     // Foreground first, so that the menu closes when the user clicks elsewhere.
     SetForegroundWindow(Hwnd());
-    TrackPopupMenuOnMonitor(menu, TPM_BOTTOMALIGN, cursor.x, cursor.y, Hwnd());
+    TrackPopupMenuOnMonitor(menu, TPM_BOTTOMALIGN, cursor.x, cursor.y, Hwnd(), nullptr);
 
     // Destroying the main popup destroys the attached popups with it.
     DestroyMenu(menu);
@@ -208,7 +212,16 @@ void CMainFrame::BringUp(CompanionWindow window)
 
 void CMainFrame::ShowAboutBox()
 {
-    // The about box joins with the shared small dialogs.
+    // An about box that is open already is brought to the front instead of opening another.
+    HWND open = FindWindowW(L"#32770", texts::AboutCaption.Current().c_str());
+    if (open != nullptr && IsWindow(open)) {
+        ShowWindow(open, SW_SHOW);
+        BringWindowToTop(open);
+        return;
+    }
+    // Its modal loop keeps dispatching the frame's messages (watch timer, tray).
+    CAboutDlg about(BuildLabel);
+    about.DoModal(GetActiveWindow());
 }
 
 void CMainFrame::ShowLogPage(WORD)

@@ -60,9 +60,8 @@ TEST(LauncherRun, StartsTheGameWithTheLibraryAndEndsWithIt)
     ASSERT_NE(hub, nullptr);
     HWND gameWindow = WaitGameWindow();
     ASSERT_NE(gameWindow, nullptr);
-    EXPECT_TRUE(HasLine(game.GameResult(), "startup library 1 heapalloc-detoured 1") ||
-                HasLine(game.GameResult(), "startup library 1 heapalloc-detoured 0"))
-        << "the library was not loaded before the game's code";
+    EXPECT_TRUE(HasLine(game.GameResult(), "startup library 1 heapalloc-detoured 1"))
+        << "the library was not attached before the game's code";
 
     // The mailboxes: two static children of the hub, in slots 12 and 32.
     HWND saveNameBox = SlotToWindow(GetWindowLongW(hub, HUB_SAVE_NAME_BOX));
@@ -267,6 +266,23 @@ TEST(LauncherRun, TrayHotkeysAndHubMessagesByPostedMessages)
     for (int i = 0; i < 250 && IsWindowVisible(menu); ++i)
         Sleep(20);
     EXPECT_FALSE(IsWindowVisible(menu));
+
+    // The about box, and a second about command brings the open box forward instead of another.
+    const std::wstring aboutCaption = qvt_test::TestLanguage() == "ja" ? L"Ostrin Vadavuvuのバージョン情報"
+                                                                       : L"About Ostrin Dazurivo";
+    PostMessageW(hub, WM_COMMAND, TRAY_ABOUT, 0);
+    HWND about = nullptr;
+    for (int i = 0; i < 250 && !(about = FindWindowW(L"#32770", aboutCaption.c_str())); ++i)
+        Sleep(20);
+    ASSERT_NE(about, nullptr);
+    PostMessageW(hub, WM_COMMAND, kStandardAboutCommand, 0);
+    ASSERT_TRUE(SendMessageTimeoutW(hub, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &reply));
+    int aboutBoxes = 0;
+    for (HWND w = FindWindowW(L"#32770", aboutCaption.c_str()); w; w = FindWindowExW(nullptr, w, L"#32770", aboutCaption.c_str()))
+        ++aboutBoxes;
+    EXPECT_EQ(aboutBoxes, 1);
+    PostMessageW(about, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitWindowGone(about));
 
     EXPECT_TRUE(game.Running());
     LetTheWatchTimerSeeTheGame();
