@@ -420,6 +420,13 @@ void CmdHookCheck(const ScenarioLine&)
     Result("hooks-in-force %d", inForce);
 }
 
+// A message box of the game's own, as the library's boxes appear to the watchdog.
+void CmdMsgBox(const ScenarioLine& line)
+{
+    std::wstring text = Widen(RestAfterWords(line, 0));
+    Result("msgbox %d", MessageBoxW(g_game.window, text.c_str(), L"hostgame", MB_OKCANCEL | MB_TASKMODAL));
+}
+
 void CmdExit(const ScenarioLine& line)
 {
     g_game.exitCode = WordInt(line, 0, 0);
@@ -441,7 +448,7 @@ const Command kCommands[] = {
     {"dmload", CmdDmLoad, false},   {"dmplay", CmdDmPlay, false},    {"dmstop", CmdDmStop, false},
     {"mci", CmdMci, false},         {"heap", CmdHeap, false},        {"readfile", CmdReadFile, false},
     {"writefile", CmdWriteFile, false}, {"localtime", CmdLocalTime, false}, {"startup", CmdStartup, false},
-    {"hookcheck", CmdHookCheck, false}, {"exit", CmdExit, false},
+    {"hookcheck", CmdHookCheck, false}, {"msgbox", CmdMsgBox, false}, {"exit", CmdExit, false},
 };
 
 bool ReadWholeFile(const std::wstring& path, std::string& bytes)
