@@ -160,6 +160,15 @@ int GameRunResult::Count(const std::vector<std::string>& lines, const std::strin
     return count;
 }
 
+std::vector<std::string> GameRunResult::All(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            found.push_back(line);
+    return found;
+}
+
 std::string GameRunResult::Dump() const
 {
     std::string text;

@@ -36,6 +36,7 @@ struct GameRunResult {
     // The first line of `lines` that starts with `prefix`, or "" when there is none.
     static std::string Find(const std::vector<std::string>& lines, const std::string& prefix);
     static int Count(const std::vector<std::string>& lines, const std::string& prefix);
+    static std::vector<std::string> All(const std::vector<std::string>& lines, const std::string& prefix);
     // Every log of the run, for the message of a failed check.
     std::string Dump() const;
 };

@@ -80,11 +80,19 @@ TEST(Watchdog, AnswersTheGamesMessageBoxesAndRecordsThem)
     EXPECT_EQ(run.watchdogLog, expected);
 }
 
+TEST(HostGame, CarriesTheEngineMarker)
+{
+    std::string bytes;
+    ASSERT_TRUE(qvt_test::ReadFileBytes(qvt_test::BuildDir() + L"\\tests\\hostgame\\hostgame.exe", bytes));
+    EXPECT_NE(bytes.find(std::string("hspwnd0\0", 8)), std::string::npos);
+}
+
 TEST(HostGame, WithoutTheLibraryNothingIsDetoured)
 {
     qvt_test::TempDir folder(L"hostgame-plain");
     qvt_test::GameRunOptions options;
-    options.scenario = "startup\nplugins\nhookcheck\nwindow Ostrin\ntext 5 5 abc\nframe\ntitle\nexit 0\n";
+    options.scenario = "startup\nplugins\nhookcheck\nwindow Ostrin\ntext 5 5 abc\nframe\ntitle\n"
+                       "heap 8 16\npoke 1 12 7\npoke 1 13 7\npoke 2 0 1\nexit 0\n";
     options.withLibrary = false;
     GameRunResult run = qvt_test::RunGame(folder, options);
     ASSERT_EQ(run.exitCode, 0) << run.Dump();
@@ -92,6 +100,9 @@ TEST(HostGame, WithoutTheLibraryNothingIsDetoured)
     EXPECT_EQ(GameRunResult::Find(run.result, "hooks-in-force "), "hooks-in-force 0");
     EXPECT_EQ(GameRunResult::Find(run.result, "frame "), "frame 1");
     EXPECT_EQ(GameRunResult::Find(run.result, "title "), "title Ostrin");
+    // The last word of block 1 fits; one byte further does not; block 2 does not exist.
+    std::vector<std::string> pokes = {"poke 1", "poke -1", "poke -1"};
+    EXPECT_EQ(GameRunResult::All(run.result, "poke "), pokes);
     // Without the library nobody writes the screen kind.
     EXPECT_EQ(GameRunResult::Find(run.probeLog, "slot 4 "), "");
 }
