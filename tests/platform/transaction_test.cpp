@@ -181,6 +181,35 @@ TEST(DetourTransaction, OneBadEntryLeavesEveryTargetUnpatched)
     }
 }
 
+TEST(DetourTransaction, TargetThatCannotBeMadeWritableFailsTheCommitBeforeAnyPatch)
+{
+    // A read-only view of a section: readable code, but no protection change can make it writable.
+    HANDLE section = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, nullptr);
+    ASSERT_NE(section, nullptr);
+    auto* writable = static_cast<uint8_t*>(MapViewOfFile(section, FILE_MAP_WRITE, 0, 0, 4096));
+    auto* readOnly = static_cast<uint8_t*>(MapViewOfFile(section, FILE_MAP_READ, 0, 0, 4096));
+    ASSERT_TRUE(writable && readOnly);
+    const uint8_t prologue[] = {0x55, 0x8B, 0xEC, 0xB8, 0x05, 0x00, 0x00, 0x00, 0x5D, 0xC3};
+    std::memcpy(writable, prologue, sizeof(prologue));
+
+    BranchFunctions code;
+    Snapshot before(code.page);
+    IntFunction good = code.plain;
+    void* locked = readOnly;
+    ASSERT_EQ(DetourTransactionBegin(), NO_ERROR);
+    EXPECT_EQ(DetourAttach(Slot(good), Pointer(HookAny)), NO_ERROR);
+    EXPECT_EQ(DetourAttach(&locked, Pointer(HookAny)), NO_ERROR);
+    EXPECT_EQ(DetourTransactionCommit(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(DetourTransactionFailedIndex(), 1);
+    EXPECT_TRUE(before.Same(code.page));
+    EXPECT_EQ(good, code.plain);
+    EXPECT_EQ(locked, readOnly);
+    EXPECT_EQ(std::memcmp(readOnly, prologue, sizeof(prologue)), 0);
+    UnmapViewOfFile(readOnly);
+    UnmapViewOfFile(writable);
+    CloseHandle(section);
+}
+
 TEST(DetourTransaction, CallsOutsideAnOpenTransactionAreRefused)
 {
     BranchFunctions code;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/text_convert.h"
 #include "platform/detours/trampoline.h"
@@ -59,9 +60,16 @@ TEST(WineTargets, AttachReachesTheDetourAndTheTruePointerTheFunction)
     // One process per target: a detour is never removed, and the test program's own heap and
     // files must not run through them.
     const std::wstring child = BuildDir() + L"\\tests\\kit\\kit_attach_child.exe";
-    for (const Target& target : kTargets) {
-        SCOPED_TRACE(target.name);
-        EXPECT_EQ(RunProcess(child, Utf8ToWide(target.name), L""), 0)
+    std::vector<std::string> names;
+    for (const Target& target : kTargets)
+        names.push_back(target.name);
+    // The patch routine's own calls: their detours run during the commit, right after each jump
+    // is written, and would recurse for ever if the true pointer were set only afterwards.
+    names.push_back("VirtualProtect");
+    names.push_back("FlushInstructionCache");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(RunProcess(child, Utf8ToWide(name), L""), 0)
             << "1 unknown, 2 attach failed, 3 detour not reached, 4 true pointer reached the detour, 5 results differ";
     }
 }

@@ -41,6 +41,8 @@ decltype(&WriteFile) True_WriteFile;
 decltype(&CloseHandle) True_CloseHandle;
 decltype(&GetLocalTime) True_GetLocalTime;
 decltype(&mciSendStringA) True_mciSendStringA;
+decltype(&VirtualProtect) True_VirtualProtect;
+decltype(&FlushInstructionCache) True_FlushInstructionCache;
 
 LONG WINAPI Hook_TabbedTextOutA(HDC dc, int x, int y, LPCSTR text, int count, int tabs, const INT* stops, int origin)
 {
@@ -105,6 +107,19 @@ MCIERROR WINAPI Hook_mciSendStringA(LPCSTR command, LPSTR reply, UINT replySize,
 {
     Hit();
     return True_mciSendStringA(command, reply, replySize, callback);
+}
+
+// The kit's own patch routine calls these two right after writing a jump: their detours reach
+// the true pointer at once, which must already hold the trampoline.
+BOOL WINAPI Hook_VirtualProtect(LPVOID address, SIZE_T size, DWORD protection, PDWORD old)
+{
+    Hit();
+    return True_VirtualProtect(address, size, protection, old);
+}
+BOOL WINAPI Hook_FlushInstructionCache(HANDLE process, LPCVOID address, SIZE_T size)
+{
+    Hit();
+    return True_FlushInstructionCache(process, address, size);
 }
 
 // Each call gives a result that does not depend on which path reached the function.
@@ -175,6 +190,18 @@ long long CallMciSendStringA(void* f)
     return reinterpret_cast<decltype(&mciSendStringA)>(f)("sysinfo all quantity", reply, sizeof(reply), nullptr);
 }
 
+long long CallVirtualProtect(void* f)
+{
+    static char page[16];
+    DWORD old = 0;
+    BOOL ok = reinterpret_cast<decltype(&VirtualProtect)>(f)(page, sizeof(page), PAGE_READWRITE, &old);
+    return ok * 1000 + old;
+}
+long long CallFlushInstructionCache(void* f)
+{
+    return reinterpret_cast<decltype(&FlushInstructionCache)>(f)(GetCurrentProcess(), nullptr, 0);
+}
+
 struct Case {
     const char* module;
     const char* name;
@@ -199,6 +226,8 @@ const Case kCases[] = {
     KIT_CASE("kernel32.dll", CloseHandle, CallCloseHandle),
     KIT_CASE("kernel32.dll", GetLocalTime, CallGetLocalTime),
     KIT_CASE("winmm.dll", mciSendStringA, CallMciSendStringA),
+    KIT_CASE("kernel32.dll", VirtualProtect, CallVirtualProtect),
+    KIT_CASE("kernel32.dll", FlushInstructionCache, CallFlushInstructionCache),
 };
 
 void Prepare()
