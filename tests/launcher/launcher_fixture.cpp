@@ -198,6 +198,9 @@ bool LauncherGame::Start(const wchar_t* answer)
     CloseHandle(ready);
 
     HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, process_.dwThreadId);
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    startedAt_ = now.QuadPart;
     ResumeThread(thread);
     CloseHandle(thread);
     return watching;

@@ -64,6 +64,8 @@ public:
     int WaitExit(DWORD timeoutMs = 30000);
     bool Running() const;
     DWORD ProcessId() const { return process_.dwProcessId; }
+    // QueryPerformanceCounter at the moment the launcher was let run.
+    LONGLONG StartedAt() const { return startedAt_; }
 
     // The message boxes the watchdog answered, as "caption\ttext".
     std::vector<std::string> Boxes() const;
@@ -76,6 +78,7 @@ private:
     qvt_test::TempDir dir_;
     PROCESS_INFORMATION process_{};
     PROCESS_INFORMATION watchdog_{};
+    LONGLONG startedAt_ = 0;
 };
 
 // The visible test-game window (class "hspwnd0"), waiting up to timeoutMs; null when none came.
