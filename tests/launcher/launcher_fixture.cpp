@@ -145,12 +145,19 @@ LauncherGame::~LauncherGame()
     }
 }
 
-void LauncherGame::WriteIni(const std::vector<std::wstring>& lines, const std::wstring& gameExe)
+void LauncherGame::WriteIni(const std::vector<std::wstring>& lines, const std::wstring& gameExe, bool utf16)
 {
     std::wstring text = L"[OstrinVadavuvu_v5]\r\nwstrOstrin=" + (gameExe == L"-" ? GameExe() : gameExe) + L"\r\n";
     for (const std::wstring& line : lines)
         text += line + L"\r\n";
-    qvt_test::WriteFileBytes(ToolFolder() + L"\\Qvt.ini", WideToUtf8(text));
+    std::string bytes;
+    if (utf16) {
+        text.insert(text.begin(), L'\xFEFF');
+        bytes.assign(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    } else {
+        bytes = WideToAnsi(text);
+    }
+    qvt_test::WriteFileBytes(ToolFolder() + L"\\Qvt.ini", bytes);
 }
 
 void LauncherGame::RemoveIni() { DeleteFileW((ToolFolder() + L"\\Qvt.ini").c_str()); }

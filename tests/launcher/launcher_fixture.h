@@ -50,8 +50,9 @@ public:
     std::wstring ToolFolder() const { return dir_ / L"OstrinVadavuvu"; }
     std::wstring GameExe() const { return dir_ / L"Ostrin.exe"; }
 
-    // "Qvt.ini" with wstrOstrin = the test game and the given extra lines ("enMusicVadavuvu=1").
-    void WriteIni(const std::vector<std::wstring>& lines, const std::wstring& gameExe = L"-");
+    // "Qvt.ini" with wstrOstrin = the test game and the given extra lines ("enMusicVadavuvu=1"); in
+    // the ANSI code page, or in UTF-16 with its byte-order mark (which the profile calls also read).
+    void WriteIni(const std::vector<std::wstring>& lines, const std::wstring& gameExe = L"-", bool utf16 = false);
     void RemoveIni();
     void WriteScenario(const std::string& text);
     // QvtConfig.exe becomes a program that records its start in "config-started.txt".

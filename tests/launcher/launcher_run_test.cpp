@@ -88,6 +88,18 @@ TEST(LauncherRun, StartsTheGameWithTheLibraryAndEndsWithIt)
         EXPECT_EQ(call.id, kTrayIconId);
 }
 
+TEST(LauncherRun, GameFolderThatTheCodePageCannotSpellStillGetsTheLibrary)
+{
+    // U+0100 is in neither code page 1252 nor 932: the library's ANSI path takes the short names.
+    LauncherGame game(L"launch-\x0100\x0101-folder");
+    game.WriteIni({}, L"-", true);
+    game.WriteScenario("startup\nwindow Ostrin launcher test\npump 1000\n");
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.WaitExit(), 1);
+    EXPECT_TRUE(HasLine(game.GameResult(), "startup library 1 heapalloc-detoured 1"));
+    EXPECT_TRUE(game.Boxes().empty());
+}
+
 TEST(LauncherRun, MissingIniStartsTheConfigurationProgramWithoutTrayIcon)
 {
     FakeTray tray;
