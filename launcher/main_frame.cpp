@@ -19,6 +19,8 @@ int WatchFailures = 0;
 namespace {
 
 constexpr int kTrayIconResource = 210;
+// The shell takes the record in its full (Vista) size.
+static_assert(sizeof(NOTIFYICONDATAW) == 956, "tray icon record size");
 constexpr int kTrayResourceIconSize = 48;
 
 LauncherSwitches SwitchesFromSettings()

@@ -150,6 +150,17 @@ TEST(LauncherRun, NoGameWindowEndsWithTheFatalMessage)
     }
 }
 
+TEST(LauncherRun, AGameWindowThatComesLateWithinTheWatchLimitIsAccepted)
+{
+    // About 20 of the 30 allowed ticks pass before the window shows.
+    LauncherGame game(L"launch-late");
+    game.WriteIni({});
+    game.WriteScenario("pump 2000\nwindow Ostrin late\npump 800\n");
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.WaitExit(), 1);
+    EXPECT_TRUE(game.Boxes().empty());
+}
+
 TEST(LauncherRun, MusicFilesAreCopiedOnlyWhenMissing)
 {
     LauncherGame game(L"launch-music");
