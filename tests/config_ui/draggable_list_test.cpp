@@ -126,6 +126,10 @@ TEST_F(DraggableList, ColumnsShowTheCurrentLanguageAndMissingOnesJoinTheTable)
     EXPECT_EQ(table.ColumnName(0), L"TYPE");
     for (const TextPair& column : kColumnsListColor)
         EXPECT_GE(table.ColumnIndex(column.English()), 0);
+    // The next save writes the new columns, with empty cells in the rows that were there.
+    std::string text = table.ToText();
+    EXPECT_NE(text.find("#column,TYPE,Extra,threshold,color\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("row0,extra0,,\r\n"), std::string::npos) << text;
 }
 
 TEST_F(DraggableList, ClickSelectsAndOnlyASecondPressOnTheSelectedRowDrags)
