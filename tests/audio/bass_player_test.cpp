@@ -1,0 +1,1 @@
+#include "tests/audio/program_folder.h"
