@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_convert.h"
 #include "tests/support/test_support.h"
 
 namespace audio_test {
