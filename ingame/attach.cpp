@@ -1,0 +1,69 @@
+#include "ingame/attach.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include "common/hub.h"
+#include "common/program_start.h"
+#include "common/settings_store.h"
+#include "ingame/detour_table.h"
+#include "ingame/ostrin_state.h"
+#include "ingame/small_hooks.h"
+
+CompanionHandles Companions;
+HMODULE LibraryModule = nullptr;
+
+namespace {
+ULONG_PTR g_gdiplusToken = 0;
+}
+
+// These three never stay on past the next start or end of a thread of the game.
+void OnEveryEntryCall()
+{
+    Settings.enDangerCheat = 0;
+    Settings.enWeightAdjust = 0;
+    Settings.enSkillBoost = 0;
+}
+
+// Runs under the loader lock on the thread that loads the library, before any code of the game
+// when the launcher started the game with the library. The order matters: the detours are in
+// force before anything below can call an intercepted function of the game.
+void OnProcessAttach(HMODULE module)
+{
+    CoInitialize(nullptr);
+    Gdiplus::GdiplusStartupInput gdiplusInput;
+    Gdiplus::GdiplusStartup(&g_gdiplusToken, &gdiplusInput, nullptr);
+
+    // All or nothing: with one plug-in function missing no detour is in force, and the rest
+    // below still runs so the launcher sees the game's main view.
+    BindPluginFunctions();
+    AttachDetours();
+
+    // Folders with the installation check (which may end the process), settings, language, and
+    // the build label that goes into the game's title and the error suffix.
+    StartUpProgram(ProgramKind::Library);
+    RealDateOverride = {Settings.enCustomRealDate, Settings.iCustomRealDate_Month, Settings.iCustomRealDate_Day};
+    // The feature tables (labels, enchant finder, list and quick-search colours) belong here, after
+    // the settings they depend on.
+    LibraryModule = module;
+
+    Companions.logWindow = FindCompanionWindow(CompanionWindowTitles::FullLog);
+    Companions.petInfoWindow = FindCompanionWindow(CompanionWindowTitles::PetInfo);
+    Companions.musicPanel = FindCompanionWindow(CompanionWindowTitles::MusicPanel);
+    HWND hub = FindHubWindow();
+
+    // Under Wine this write waits until the launcher's window thread pumps.
+    if (OstrinState.lastScreenKind != SCREEN_MAIN) {
+        OstrinState.lastScreenKind = SCREEN_MAIN;
+        WriteHubSlot(hub, HUB_SCREEN_KIND, SCREEN_MAIN);
+    }
+}
+
+// The detours stay in place: the process is ending, and other modules' detach code may still
+// call the intercepted functions.
+void OnProcessDetach()
+{
+    if (g_gdiplusToken)
+        Gdiplus::GdiplusShutdown(g_gdiplusToken);
+    CoUninitialize();
+}
