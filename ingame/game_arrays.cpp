@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "common/message_box.h"
+#include "ingame/ostrin_state.h"
+
 GameArrays TheGameArrays;
 ZStreamNames TheZStreamNames;
 
@@ -111,6 +114,29 @@ void NoteZRead(GameArrays& arrays, const ZStreamNames& streams, void* dest, int3
 void NoteZClose(ZStreamNames& streams, int32_t handle)
 {
     streams.Forget(handle);
+}
+
+int ZOpenDetour(ZFunction trueZOpen, bool noZip, int handlePointer, int name, int third, int compress)
+{
+    if (noZip)
+        compress = 0;
+    int result = trueZOpen(handlePointer, name, third, compress);
+    auto* handle = reinterpret_cast<const int32_t*>(static_cast<uintptr_t>(static_cast<uint32_t>(handlePointer)));
+    if (handle != nullptr)
+        NoteZOpen(TheGameArrays, TheZStreamNames, *handle, reinterpret_cast<const char*>(static_cast<uintptr_t>(static_cast<uint32_t>(name))));
+    return result;
+}
+
+int ZReadDetour(ZFunction trueZRead, int dest, int handle, int size, int fourth)
+{
+    NoteZRead(TheGameArrays, TheZStreamNames, reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint32_t>(dest))), handle, size);
+    return trueZRead(dest, handle, size, fourth);
+}
+
+int ZCloseDetour(ZFunction trueZClose, int handle, int second, int third, int fourth)
+{
+    NoteZClose(TheZStreamNames, handle);
+    return trueZClose(handle, second, third, fourth);
 }
 
 // ---- heap-block searches ----
@@ -248,4 +274,47 @@ size_t ReadPlayerName(const GameArrays& arrays, char* dest, size_t destSize)
 bool IsItemKindIdentified(const GameArrays& arrays, size_t itemId)
 {
     return ReadGameRecordWord(arrays.kitem(), itemId, kKitemRecordWords, 0) == 1;
+}
+
+int32_t CurrentMapId(const GameArrays& arrays)
+{
+    return ReadGameWord(arrays.gdata(), kGdataMapWord);
+}
+
+// ---- the searches, run from the text dispatcher ----
+
+static void ShowArrayError(const wchar_t* text)
+{
+    // The game waits while the box is up; a test's watchdog answers it.
+    ShowMessageBox(nullptr, text, L"Ostrin Dazurivo", MB_TASKMODAL | MB_ICONERROR);
+}
+
+void COstrinState::InitArrays()
+{
+    GameArrays& arrays = TheGameArrays;
+    if (arrays.invindex.state == kArrayNotFound && arrays.gdata().state == kArrayFound) {
+        LocateInvIndex(arrays, TheHeapBlockTable.Entries(), TheHeapBlockTable.Count());
+        if (arrays.inv().pointer == nullptr) {
+            ShowArrayError(L"Init_invindex(inv): 初期化に失敗しました。");
+            if (arrays.invindex.pointer == nullptr)
+                ShowArrayError(L"Init_invindex(invindex): 初期化に失敗しました。");
+            arrays.invindex.state = kArraySearchFailed;
+        } else if (arrays.invindex.pointer == nullptr) {
+            ShowArrayError(L"Init_invindex(invindex): 初期化に失敗しました。");
+            arrays.invindex.state = kArraySearchFailed;
+        } else {
+            arrays.invindex.state = kArrayFound;
+        }
+    }
+    if (arrays.cdata().state == kArrayFound && arrays.cdatan.state == kArrayNotFound) {
+        if (!LocateNameBlock(arrays, TheHeapBlockTable.Entries(), TheHeapBlockTable.Count())) {
+            ShowArrayError(L"Init_cdatan: 初期化に失敗しました。");
+            arrays.cdatan.state = kArraySearchFailed;
+        } else {
+            uint32_t blockAddress = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(arrays.cdatan.pointer));
+            uintptr_t word = FindWordInMemory(OwnProcessMemory(), kNameScanStart, kNameScanEnd, blockAddress);
+            arrays.namePointerAddress = word != 0 ? word - 4 : 0;
+            arrays.cdatan.state = kArrayFound;
+        }
+    }
 }

@@ -102,6 +102,13 @@ void NoteZOpen(GameArrays& arrays, ZStreamNames& streams, int32_t handle, const 
 void NoteZRead(GameArrays& arrays, const ZStreamNames& streams, void* dest, int32_t handle, int32_t size);
 void NoteZClose(ZStreamNames& streams, int32_t handle);
 
+// The z.hpi detours' bodies around the game's own functions (four 32-bit arguments, stdcall).
+using ZFunction = int(__stdcall*)(int, int, int, int);
+// noZip: the library's enNoZip switch (the fourth argument becomes 0).
+int ZOpenDetour(ZFunction trueZOpen, bool noZip, int handlePointer, int name, int third, int compress);
+int ZReadDetour(ZFunction trueZRead, int dest, int handle, int size, int fourth);
+int ZCloseDetour(ZFunction trueZClose, int handle, int second, int third, int fourth);
+
 // ---- the heap-block searches ----
 
 // Sets invindex from the recorded blocks (found, or null when no pattern matches).
@@ -140,5 +147,7 @@ MemorySource OwnProcessMemory();
 size_t ReadCharacterName(const GameArrays& arrays, size_t character, char* dest, size_t destSize);
 // The player's name through the name pointer (at most 40 bytes), "" when unknown.
 size_t ReadPlayerName(const GameArrays& arrays, char* dest, size_t destSize);
+// gdata word 20, the map the player is on; 0 while gdata is unknown.
+int32_t CurrentMapId(const GameArrays& arrays);
 // Whether item kind `itemId` is identified (kitem record word 0 is 1).
 bool IsItemKindIdentified(const GameArrays& arrays, size_t itemId);

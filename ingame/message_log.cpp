@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/records.h"
+
 CMessageLogFeed TheMessageLogFeed;
 
 namespace {
@@ -92,12 +94,9 @@ void CLogLineBuffer::Clear()
     length_ = 0;
 }
 
-void SendLogLine(HWND logWindow, const char* text, size_t length)
+void SendLogLine(HWND logWindow, const char* text)
 {
-    COPYDATASTRUCT data;
-    data.dwData = 0xFFFFFF;
-    data.cbData = static_cast<DWORD>(length + 1);
-    data.lpData = const_cast<char*>(text);
+    COPYDATASTRUCT data = MakeLogLineCopyData(text);
     // A null window (no launcher) makes this fail quietly.
     SendMessageW(logWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
 }
@@ -109,7 +108,7 @@ bool CMessageLogFeed::Feed(const char* text, int count, int y, int messageRowY, 
     buffer_.Append(text, count);
     if (!IsSentenceEnd(text, count))
         return false;
-    SendLogLine(logWindow, buffer_.Text(), buffer_.Length());
+    SendLogLine(logWindow, buffer_.Text());
     buffer_.Clear();
     return true;
 }

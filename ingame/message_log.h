@@ -27,7 +27,7 @@ private:
 };
 
 // Sends `text` to `logWindow` as a LogLine (dwData 0xFFFFFF, cbData = length + 1).
-void SendLogLine(HWND logWindow, const char* text, size_t length);
+void SendLogLine(HWND logWindow, const char* text);
 
 class CMessageLogFeed {
 public:

@@ -1,0 +1,6 @@
+#include "ingame/library_links.h"
+
+HWND LibraryLogWindow()
+{
+    return nullptr;
+}
