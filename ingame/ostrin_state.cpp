@@ -8,9 +8,9 @@
 
 #include "common/game_window.h"
 #include "common/hub.h"
-#include "common/program_start.h"
 #include "common/settings_store.h"
 #include "ingame/game_arrays.h"
+#include "ingame/version_label.h"
 
 int GameLanguage = 0;
 HWND GameWindow = nullptr;
@@ -20,15 +20,6 @@ COstrinState::COstrinState()
 {
     for (char*& buffer : messageRing)
         buffer = static_cast<char*>(VirtualAlloc(nullptr, kMessageRingBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-}
-
-COstrinState::~COstrinState()
-{
-    for (char*& buffer : messageRing) {
-        if (buffer)
-            VirtualFree(buffer, 0, MEM_RELEASE);
-        buffer = nullptr;
-    }
 }
 
 void SendRestoreWindowPlacement()
@@ -56,7 +47,7 @@ void COstrinState::FirstUse()
     GetWindowTextW(window, title, 257);
     variant = VariantFromTitle(title);
     std::swprintf(windowTitle, sizeof windowTitle / sizeof windowTitle[0], L"%ls / Dazurivo %ls", title,
-                  BuildLabel.c_str());
+                  VersionLabel.c_str());
     SetWindowTextW(window, windowTitle);
     statusAnchor = StatusAnchorFor(variant, GameLanguage);
     GameWindow = window;

@@ -2,9 +2,12 @@
 // What the library has learned from the game's drawing: the game window and its variant, where
 // the message row, gold line and list sit, the selected row and page, the last message-row texts
 // and the game's font. One static object, run by the text dispatcher on the game's window thread.
+// Detours reach it, so it stays trivially destructible: it is still valid when a detour runs after
+// the library's statics are gone (the ring buffers are never freed for the same reason).
 #include <windows.h>
 
 #include <cstdint>
+#include <type_traits>
 
 #include "ingame/text_rules.h"
 
@@ -20,7 +23,6 @@ constexpr DWORD kHubPollIntervalMs = 50;
 class COstrinState {
 public:
     COstrinState();
-    ~COstrinState();
     COstrinState(const COstrinState&) = delete;
     COstrinState& operator=(const COstrinState&) = delete;
 
@@ -95,6 +97,8 @@ private:
     bool reloadPolled_ = false;
     DWORD lastReloadPoll_ = 0;
 };
+
+static_assert(std::is_trivially_destructible_v<COstrinState>);
 
 extern COstrinState OstrinState;
 

@@ -4,7 +4,7 @@
 
 #include "common/settings_store.h"
 #include "ingame/game_arrays.h"
-#include "ingame/library_links.h"
+#include "ingame/attach.h"
 #include "ingame/message_log.h"
 #include "ingame/ostrin_state.h"
 

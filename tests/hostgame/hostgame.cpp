@@ -269,7 +269,7 @@ void CmdPlugins(const ScenarioLine&)
     std::string missing;
     for (Plugin& plugin : g_plugins) {
         HMODULE module = LoadLibraryA(plugin.module);
-        plugin.function = module ? reinterpret_cast<PluginFunction>(GetProcAddress(module, plugin.name)) : nullptr;
+        plugin.function = module ? reinterpret_cast<PluginFunction>(reinterpret_cast<void*>(GetProcAddress(module, plugin.name))) : nullptr;
         if (!plugin.function)
             missing += std::string(" ") + plugin.name;
     }
@@ -413,6 +413,9 @@ void CmdHookCheck(const ScenarioLine&)
         bool detoured = JumpsInto(code, library);
         inForce += detoured;
         Result("hook %s %d", target.name, detoured ? 1 : 0);
+        if (code)
+            Result("hook-code %s %p %02X %02X %02X %02X %02X %02X %02X %02X", target.name, code, code[0], code[1],
+                   code[2], code[3], code[4], code[5], code[6], code[7]);
     }
     Result("hooks-in-force %d", inForce);
 }
@@ -465,8 +468,10 @@ std::wstring BesideExe(const wchar_t* name)
 
 } // namespace
 
-int wmain(int argc, wchar_t** argv)
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
+    int argc = __argc;
+    wchar_t** argv = __wargv;
     std::wstring scenarioPath = argc > 1 ? argv[1] : BesideExe(L"scenario.txt");
     std::wstring resultPath = argc > 2 ? argv[2] : BesideExe(L"hostgame-result.txt");
     g_result = _wfopen(resultPath.c_str(), L"wb");

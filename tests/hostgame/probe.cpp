@@ -6,6 +6,7 @@
 // <dwData> <cbData> <hex bytes>", "command <id>", "message <number> <wParam> <lParam>",
 // "hotkey <window> <id>", "settext <box> <text>". A WM_CLOSE to the hub ends it.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cwchar>
 #include <string>

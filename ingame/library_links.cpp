@@ -1,6 +1,0 @@
-#include "ingame/library_links.h"
-
-HWND LibraryLogWindow()
-{
-    return nullptr;
-}
