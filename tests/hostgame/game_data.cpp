@@ -284,11 +284,23 @@ void CmdGameWindow(const ScenarioLine&)
     HostgameResult("gamewindow %lu", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(HostgameWindow())));
 }
 
-// benchframes <frames>: a list screen and the message log, 60 texts a frame, each frame presented
-// with a full-window BitBlt; the result is the mean time of a frame in microseconds.
+namespace {
+// With `hub` set, each text is followed by a read of the hub's reload slot: what a library that
+// read the slot on every text would add.
+void BenchText(HDC dc, int x, int y, const char* text, HWND hub)
+{
+    TabbedTextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)), 0, nullptr, 0);
+    if (hub)
+        GetWindowLongW(hub, 8);
+}
+} // namespace
+
+// benchframes <frames> [slotreads]: a list screen and the message log, 60 texts a frame, each frame
+// presented with a full-window BitBlt; the result is the mean time of a frame in microseconds.
 void CmdBenchFrames(const ScenarioLine& line)
 {
     int frames = WordInt(line, 0, 100);
+    HWND hub = WordInt(line, 1, 0) ? Hub() : nullptr;
     HDC dc = HostgameBackDC();
     RECT all{0, 0, HostgameWidth(), HostgameHeight()};
     char rows[20][32];
@@ -303,22 +315,21 @@ void CmdBenchFrames(const ScenarioLine& line)
     QueryPerformanceCounter(&start);
     for (int f = 0; f < frames; ++f) {
         FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        TabbedTextOutA(dc, 40, 41, "Examine", 7, 0, nullptr, 0);
-        TabbedTextOutA(dc, 60, 76, "Name", 4, 0, nullptr, 0);
-        TabbedTextOutA(dc, 400, 76, "Weight", 6, 0, nullptr, 0);
-        TabbedTextOutA(dc, 500, 76, "Value", 5, 0, nullptr, 0);
+        BenchText(dc, 40, 41, "Examine", hub);
+        BenchText(dc, 60, 76, "Name", hub);
+        BenchText(dc, 400, 76, "Weight", hub);
+        BenchText(dc, 500, 76, "Value", hub);
         for (int i = 0; i < 20; ++i) {
-            TabbedTextOutA(dc, 60, 100 + 19 * i, rows[i], static_cast<int>(std::strlen(rows[i])), 0, nullptr, 0);
-            TabbedTextOutA(dc, 400, 100 + 19 * i, "1.5s", 4, 0, nullptr, 0);
+            BenchText(dc, 60, 100 + 19 * i, rows[i], hub);
+            BenchText(dc, 400, 100 + 19 * i, "1.5s", hub);
         }
-        TabbedTextOutA(dc, 60, 490, "Page.1/3", 8, 0, nullptr, 0);
-        TabbedTextOutA(dc, 300, 495, "1,234 gp", 8, 0, nullptr, 0);
-        TabbedTextOutA(dc, 117, 16, "Hungry", 6, 0, nullptr, 0);
-        TabbedTextOutA(dc, 200, 16, "Tired", 5, 0, nullptr, 0);
-        TabbedTextOutA(dc, 300, 16, "Burdened", 8, 0, nullptr, 0);
+        BenchText(dc, 60, 490, "Page.1/3", hub);
+        BenchText(dc, 300, 495, "1,234 gp", hub);
+        BenchText(dc, 117, 16, "Hungry", hub);
+        BenchText(dc, 200, 16, "Tired", hub);
+        BenchText(dc, 300, 16, "Burdened", hub);
         for (int i = 0; i < 10; ++i)
-            TabbedTextOutA(dc, 10, 400 + 8 * i, logLines[i], static_cast<int>(std::strlen(logLines[i])), 0, nullptr,
-                           0);
+            BenchText(dc, 10, 400 + 8 * i, logLines[i], hub);
         HDC windowDC = GetDC(HostgameWindow());
         BitBlt(windowDC, 0, 0, all.right, all.bottom, dc, 0, 0, SRCCOPY);
         ReleaseDC(HostgameWindow(), windowDC);
