@@ -4,13 +4,11 @@
 #include <gdiplus.h>
 
 #include "common/hub.h"
-#include "common/folders.h"
 #include "common/program_start.h"
 #include "common/settings_store.h"
-#include "common/texts.h"
 #include "ingame/detour_table.h"
 #include "ingame/ostrin_state.h"
-#include "ingame/version_label.h"
+#include "ingame/small_hooks.h"
 
 CompanionHandles Companions;
 HMODULE LibraryModule = nullptr;
@@ -19,14 +17,13 @@ namespace {
 ULONG_PTR g_gdiplusToken = 0;
 }
 
-void ClearCheatSettings(CSettingsStore& settings)
+// These three never stay on past the next start or end of a thread of the game.
+void OnEveryEntryCall()
 {
-    settings.enDangerCheat = 0;
-    settings.enWeightAdjust = 0;
-    settings.enSkillBoost = 0;
+    Settings.enDangerCheat = 0;
+    Settings.enWeightAdjust = 0;
+    Settings.enSkillBoost = 0;
 }
-
-void OnEveryEntryCall() { ClearCheatSettings(Settings); }
 
 // Runs under the loader lock on the thread that loads the library, before any code of the game
 // when the launcher started the game with the library. The order matters: the detours are in
@@ -42,11 +39,10 @@ void OnProcessAttach(HMODULE module)
     BindPluginFunctions();
     AttachDetours();
 
-    // A wrong installation says so and ends the process here.
-    SetUpProgramFolders(ProgramKind::Library);
-    LoadProgramSettings(Settings, ProgramKind::Library, Folders.iniPath);
-
-    BuildVersionLabel();
+    // Folders with the installation check (which may end the process), settings, language, and
+    // the build label that goes into the game's title and the error suffix.
+    StartUpProgram(ProgramKind::Library);
+    RealDateOverride = {Settings.enCustomRealDate, Settings.iCustomRealDate_Month, Settings.iCustomRealDate_Day};
     // The feature tables (labels, enchant finder, list colours, quick-search colours) are read here.
     LibraryModule = module;
 

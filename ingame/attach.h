@@ -13,9 +13,6 @@ extern CompanionHandles Companions;
 // The library's own module (its resources are loaded from it).
 extern HMODULE LibraryModule;
 
-class CSettingsStore;
-// The three keys that no run may keep on: zeroed on every entry call of the library.
-void ClearCheatSettings(CSettingsStore& settings);
 // The log window found at attach (0 when the launcher's was not open).
 inline HWND LibraryLogWindow() { return Companions.logWindow; }
 

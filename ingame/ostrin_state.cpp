@@ -10,7 +10,7 @@
 #include "common/hub.h"
 #include "common/settings_store.h"
 #include "ingame/game_arrays.h"
-#include "ingame/version_label.h"
+#include "common/program_start.h"
 
 int GameLanguage = 0;
 HWND GameWindow = nullptr;
@@ -47,7 +47,7 @@ void COstrinState::FirstUse()
     GetWindowTextW(window, title, 257);
     variant = VariantFromTitle(title);
     std::swprintf(windowTitle, sizeof windowTitle / sizeof windowTitle[0], L"%ls / Dazurivo %ls", title,
-                  VersionLabel.c_str());
+                  BuildLabel.c_str());
     SetWindowTextW(window, windowTitle);
     statusAnchor = StatusAnchorFor(variant, GameLanguage);
     GameWindow = window;

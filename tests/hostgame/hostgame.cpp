@@ -5,6 +5,7 @@
 #include <mmsystem.h>
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -119,7 +120,11 @@ struct Game {
     bool closed = false;
     int zHandle = 0;
     std::string zBuffer;
-    std::vector<void*> blocks;
+    struct Block {
+        char* data;
+        size_t size;
+    };
+    std::vector<Block> blocks;
     int exitCode = 0;
     bool exitNow = false;
 };
@@ -341,11 +346,30 @@ void CmdHeap(const ScenarioLine& line)
     for (size_t i = 0; i < line.words.size(); ++i) {
         void* block = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, static_cast<SIZE_T>(WordInt(line, i)));
         if (block) {
-            g_game.blocks.push_back(block);
+            g_game.blocks.push_back({static_cast<char*>(block), static_cast<size_t>(WordInt(line, i))});
             ++made;
         }
     }
     Result("heap %d", made);
+}
+
+// Writes 32-bit words into a block of "heap" (numbered from 0 in allocation order), as the game
+// fills its arrays; writes outside the block are refused.
+void CmdPoke(const ScenarioLine& line)
+{
+    size_t index = static_cast<size_t>(WordInt(line, 0, -1));
+    size_t offset = static_cast<size_t>(WordInt(line, 1, -1));
+    size_t words = line.words.size() > 2 ? line.words.size() - 2 : 0;
+    if (index >= g_game.blocks.size() || offset > g_game.blocks[index].size ||
+        words * 4 > g_game.blocks[index].size - offset) {
+        Result("poke -1");
+        return;
+    }
+    for (size_t i = 0; i < words; ++i) {
+        int32_t value = WordInt(line, i + 2);
+        memcpy(g_game.blocks[index].data + offset + i * 4, &value, 4);
+    }
+    Result("poke %u", static_cast<unsigned>(words));
 }
 
 void CmdReadFile(const ScenarioLine& line)
@@ -421,6 +445,13 @@ void CmdHookCheck(const ScenarioLine&)
     Result("hooks-in-force %d", inForce);
 }
 
+// A message box of the game's own, as the library's boxes appear to the watchdog.
+void CmdMsgBox(const ScenarioLine& line)
+{
+    std::wstring text = Widen(RestAfterWords(line, 0));
+    Result("msgbox %d", MessageBoxW(g_game.window, text.c_str(), L"hostgame", MB_OKCANCEL | MB_TASKMODAL));
+}
+
 void CmdExit(const ScenarioLine& line)
 {
     g_game.exitCode = WordInt(line, 0, 0);
@@ -440,9 +471,9 @@ const Command kCommands[] = {
     {"plugins", CmdPlugins, false}, {"gfini", CmdGfini, false},      {"zopen", CmdZOpen, false},
     {"zread", CmdZRead, false},     {"zwrite", CmdZWrite, false},    {"zclose", CmdZClose, false},
     {"dmload", CmdDmLoad, false},   {"dmplay", CmdDmPlay, false},    {"dmstop", CmdDmStop, false},
-    {"mci", CmdMci, false},         {"heap", CmdHeap, false},        {"readfile", CmdReadFile, false},
+    {"mci", CmdMci, false},         {"heap", CmdHeap, false},        {"poke", CmdPoke, false},        {"readfile", CmdReadFile, false},
     {"writefile", CmdWriteFile, false}, {"localtime", CmdLocalTime, false}, {"startup", CmdStartup, false},
-    {"hookcheck", CmdHookCheck, false}, {"exit", CmdExit, false},
+    {"hookcheck", CmdHookCheck, false}, {"msgbox", CmdMsgBox, false}, {"exit", CmdExit, false},
     // The game's data and the library's view of it (game_data.cpp).
     {"pattern", CmdPattern, false},     {"names", CmdNames, false},      {"savefiles", CmdSaveFiles, false},
     {"loadsave", CmdLoadSave, false},   {"arraycheck", CmdArrayCheck, false}, {"longtext", CmdLongText, true},

@@ -58,8 +58,9 @@ TEST(AttachEndToEnd, LoadedAtStartEveryDetourInForceAndPassingThrough)
     EXPECT_EQ(HooksInForce(run), 18);
     EXPECT_EQ(GameRunResult::Count(run.result, "hook "), 18);
     for (const std::string& line : run.result) {
-        if (line.compare(0, 5, "hook ") == 0)
+        if (line.compare(0, 5, "hook ") == 0) {
             EXPECT_EQ(line.back(), '1') << line;
+        }
     }
 
     // Each call reached the game's own function once, with its arguments unchanged.
@@ -113,6 +114,18 @@ TEST(AttachEndToEnd, BrokenPluginSetAttachesNothingAndTheGameRuns)
     EXPECT_EQ(localTime.substr(10, 4), std::to_string(now.wYear));
     // Still done without detours: the hub learns the main view.
     EXPECT_EQ(GameRunResult::Find(run.probeLog, "slot 4 "), "slot 4 2");
+}
+
+TEST(AttachEndToEnd, WithoutAHubTheAttachStillCompletes)
+{
+    TempDir folder(L"attach-nohub");
+    GameRunOptions options;
+    options.scenario = "plugins\nhookcheck\nwindow Ostrin\ntext 5 5 abc\nframe\nexit 4\n";
+    options.withProbe = false;
+    GameRunResult run = RunGame(folder, options);
+    ASSERT_EQ(run.exitCode, 4) << run.Dump();
+    EXPECT_EQ(HooksInForce(run), 18) << run.Dump();
+    EXPECT_EQ(GameRunResult::Find(run.result, "frame "), "frame 1");
 }
 
 TEST(AttachEndToEnd, CustomRealDateGivesDecember24AtTheCurrentClockTime)

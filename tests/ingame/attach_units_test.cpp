@@ -1,63 +1,43 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "common/settings_store.h"
 #include "ingame/attach.h"
 #include "ingame/small_hooks.h"
-#include "ingame/version_label.h"
-#include "tests/support/test_support.h"
 
 namespace {
-
-TEST(VersionLabel, BothLanguagesAndSuffixes)
-{
-    struct Case {
-        int language, year, month, day;
-        const wchar_t* suffix;
-        const wchar_t* expected;
-    } cases[] = {
-        {0, 2024, 4, 20, L"", L"[Apr 20, 2024]"},
-        {1, 2024, 4, 20, L"", L"[2024/04/20]"},
-        {0, 2026, 12, 3, L" (beta)", L"[Dec 3, 2026 (beta)]"},
-        {1, 2026, 1, 5, L" (test)", L"[2026/01/05 (test)]"},
-        {0, 2024, 13, 1, L"", L"[--- 1, 2024]"}, // a month outside the table
-        {0, 2024, 1, 1, nullptr, L"[Jan 1, 2024]"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FormatVersionLabel(c.language, c.year, c.month, c.day, c.suffix), c.expected);
-}
 
 TEST(CustomRealDate, ReplacesMonthAndDayOnly)
 {
     SYSTEMTIME clock{2026, 7, 3, 16, 9, 41, 27, 500};
     SYSTEMTIME time = clock;
-    ApplyCustomRealDate(time, false, 12, 24);
-    EXPECT_EQ(memcmp(&time, &clock, sizeof(time)), 0);
-    ApplyCustomRealDate(time, true, 12, 24);
+    ApplyCustomRealDate(time, {0, 12, 24});
+    EXPECT_EQ(std::memcmp(&time, &clock, sizeof(time)), 0);
+    ApplyCustomRealDate(time, {1, 12, 24});
     EXPECT_EQ(time.wMonth, 12);
     EXPECT_EQ(time.wDay, 24);
     EXPECT_EQ(time.wYear, 2026);
     EXPECT_EQ(time.wDayOfWeek, 3);
     EXPECT_EQ(time.wHour, 9);
     EXPECT_EQ(time.wMinute, 41);
-    ApplyCustomRealDate(time, true, 0x10005, -1); // cut to 16 bits
+    EXPECT_EQ(time.wSecond, 27);
+    ApplyCustomRealDate(time, {5, 0x10005, -1}); // any non-zero switch is on; values cut to 16 bits
     EXPECT_EQ(time.wMonth, 5);
     EXPECT_EQ(time.wDay, 0xFFFF);
 }
 
-TEST(LibrarySettings, CheatKeysLastOnlyUntilTheNextEntryCall)
+TEST(EntryCall, ClearsTheThreeCheatKeysOnly)
 {
-    qvt_test::TempDir dir(L"library-cheats");
-    std::wstring ini = dir / L"Qvt.ini";
-    ASSERT_TRUE(qvt_test::WriteFileBytes(
-        ini, "[OstrinVadavuvu_v5]\r\nenDangerCheat=1\r\nenWeightAdjust=1\r\nenSkillBoost=1\r\nenCustomRealDate=1\r\n"));
-    CSettingsStore settings;
-    LoadProgramSettings(settings, ProgramKind::Library, ini);
-    EXPECT_EQ(settings.enSkillBoost, 1);
-    ClearCheatSettings(settings);
-    EXPECT_EQ(settings.enDangerCheat, 0);
-    EXPECT_EQ(settings.enWeightAdjust, 0);
-    EXPECT_EQ(settings.enSkillBoost, 0);
-    EXPECT_EQ(settings.enCustomRealDate, 1);
+    Settings.enDangerCheat = 1;
+    Settings.enWeightAdjust = 1;
+    Settings.enSkillBoost = 1;
+    Settings.enCustomRealDate = 1;
+    OnEveryEntryCall();
+    EXPECT_EQ(Settings.enDangerCheat, 0);
+    EXPECT_EQ(Settings.enWeightAdjust, 0);
+    EXPECT_EQ(Settings.enSkillBoost, 0);
+    EXPECT_EQ(Settings.enCustomRealDate, 1);
 }
 
 } // namespace

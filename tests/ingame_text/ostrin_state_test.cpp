@@ -14,7 +14,7 @@
 #include "ingame/game_arrays.h"
 #include "ingame/ostrin_state.h"
 #include "ingame/text_dispatcher.h"
-#include "ingame/version_label.h"
+#include "common/program_start.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -57,7 +57,7 @@ protected:
         dc_ = CreateCompatibleDC(nullptr);
         bitmap_ = CreateBitmap(800, 600, 1, 32, nullptr);
         SelectObject(dc_, bitmap_);
-        BuildVersionLabel();
+        FormatBuildLabel();
         Settings.SetLocation(kSettingsSection, ini_ / L"Qvt.ini");
         TheGameArrays = GameArrays{};
     }
@@ -117,8 +117,8 @@ TEST_F(OstrinStateTest, FirstUseWaitsForTheLaidOutWindowThenTitlesAndAnnouncesIt
     EXPECT_TRUE(state.variant.v116);
     EXPECT_FALSE(state.variant.zrk);
     EXPECT_EQ(state.clientHeight, client.bottom);
-    EXPECT_EQ(Title(), L"Ostrin THROVIK 1.16 / Dazurivo " + VersionLabel);
-    EXPECT_FALSE(VersionLabel.empty());
+    EXPECT_EQ(Title(), L"Ostrin THROVIK 1.16 / Dazurivo " + BuildLabel);
+    EXPECT_FALSE(BuildLabel.empty());
     EXPECT_EQ(GetWindowLongW(hub_, HUB_GAME_HWND), WindowToSlot(game_));
     EXPECT_EQ(GameWindow, game_);
     EXPECT_EQ(hubCommands, std::vector<WORD>{TRAY_WP_RESTORE_DLL});
@@ -126,7 +126,7 @@ TEST_F(OstrinStateTest, FirstUseWaitsForTheLaidOutWindowThenTitlesAndAnnouncesIt
     EXPECT_EQ(state.statusAnchor.y, GameLanguage == 1 ? 17 : 16);
 
     Draw(state, 0, 0, "Page.4");
-    EXPECT_EQ(Title(), L"Ostrin THROVIK 1.16 / Dazurivo " + VersionLabel) << "titled once";
+    EXPECT_EQ(Title(), L"Ostrin THROVIK 1.16 / Dazurivo " + BuildLabel) << "titled once";
     EXPECT_EQ(hubCommands.size(), 1u);
 }
 

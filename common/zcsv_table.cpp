@@ -1,0 +1,422 @@
+#include "common/zcsv_table.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+#include "common/format.h"
+#include "common/message_box.h"
+#include "common/text_convert.h"
+#include "common/texts.h"
+
+namespace {
+
+constexpr std::wstring_view kFormatKeyword = L"#format";
+constexpr std::wstring_view kOptionKeyword = L"#option";
+constexpr std::wstring_view kColumnKeyword = L"#column";
+constexpr std::wstring_view kLineEnd = L"\r\n";
+// A 32-bit process cannot hold a table near this size twice (bytes and wide text) anyway.
+constexpr LONGLONG kMaxFileBytes = 0x3FFFFFFF;
+
+} // namespace
+
+int ParseZcsvInt(std::wstring_view text)
+{
+    size_t pos = 0;
+    while (pos < text.size() && (text[pos] == L' ' || (text[pos] >= L'\t' && text[pos] <= L'\r')))
+        ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == L'+' || text[pos] == L'-')) {
+        negative = text[pos] == L'-';
+        ++pos;
+    }
+    long long value = 0;
+    for (; pos < text.size() && text[pos] >= L'0' && text[pos] <= L'9'; ++pos) {
+        value = value * 10 + (text[pos] - L'0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        return static_cast<int>(-value);
+    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+namespace {
+
+// Cells, option cells and names are quoted when they would otherwise not read back: a comma or
+// quote splits or changes the cell, and a CR LF inside would end the row.
+void AppendQuoted(std::wstring& out, std::wstring_view text)
+{
+    if (text.find_first_of(L",\"\r\n") == std::wstring_view::npos) {
+        out += text;
+        return;
+    }
+    out += L'"';
+    for (wchar_t c : text) {
+        if (c == L'"')
+            out += L'"';
+        out += c;
+    }
+    out += L'"';
+}
+
+void ShowWriteError(const std::wstring& path)
+{
+    std::wstring text = FormatW(1023, L"ZCSV error: Cannot write \"%ls\".", path.c_str());
+    ShowMessageBox(nullptr, text.c_str(), kProductTitle.Current().c_str(), MB_OK);
+}
+
+bool WriteAll(HANDLE file, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 20));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written != chunk)
+            return false;
+        done += chunk;
+    }
+    return true;
+}
+
+bool ReadAll(HANDLE file, std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 20));
+        DWORD read = 0;
+        if (!ReadFile(file, bytes.data() + done, chunk, &read, nullptr) || read == 0)
+            return false;
+        done += read;
+    }
+    return true;
+}
+
+} // namespace
+
+CZcsvTable::CZcsvTable() = default;
+CZcsvTable::~CZcsvTable() = default;
+
+void CZcsvTable::Clear()
+{
+    formatSeen = false;
+    columnSeen = false;
+    options.clear();
+    optionIndex.clear();
+    columns.clear();
+    columnIndex.clear();
+    rows.clear();
+}
+
+int CZcsvTable::Load(const std::wstring& path)
+{
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return 0;
+    // Delete sharing lets a writer rename a new version over the file while we read it.
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        ShowWarning(L"%ls\r\n%ls %ls", texts::CannotOpenFile.Current().c_str(), texts::FileName.Current().c_str(),
+                    path.c_str());
+        return 0;
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size) || size.QuadPart <= 0 || size.QuadPart > kMaxFileBytes) {
+        CloseHandle(file);
+        return 0;
+    }
+    std::wstring text;
+    try {
+        std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+        bool read = ReadAll(file, bytes);
+        CloseHandle(file);
+        file = INVALID_HANDLE_VALUE;
+        if (!read)
+            return 0;
+        text = Utf8ToWide(bytes);
+    } catch (const std::bad_alloc&) {
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+        return 0;
+    }
+    return Parse(text);
+}
+
+void CZcsvTable::StoreCurrentRow()
+{
+    rawRows.push_back(std::move(currentRow));
+    currentRow.clear();
+}
+
+int CZcsvTable::Tokenize(std::wstring_view text)
+{
+    rawRows.clear();
+    currentRow.clear();
+    text = text.substr(0, text.find(L'\0'));
+    const size_t end = text.size();
+    size_t pos = 0;
+    for (;;) {
+        // Cell start.
+        if (pos >= end) {
+            // A last row cut off after a comma keeps its cells, with an empty last one.
+            if (!currentRow.empty()) {
+                currentRow.emplace_back();
+                StoreCurrentRow();
+            }
+            return 1;
+        }
+        std::wstring cell;
+        if (text[pos] == L'"') {
+            ++pos;
+            // An unclosed quote runs to the end of the text.
+            while (pos < end) {
+                if (text[pos] == L'"') {
+                    if (pos + 1 < end && text[pos + 1] == L'"') {
+                        cell += L'"';
+                        pos += 2;
+                        continue;
+                    }
+                    ++pos;
+                    break;
+                }
+                size_t next = text.find(L'"', pos);
+                if (next == std::wstring_view::npos)
+                    next = end;
+                cell.append(text.substr(pos, next - pos));
+                pos = next;
+            }
+        }
+        // Unquoted part, also the rest of a quoted cell after its closing quote.
+        for (;;) {
+            size_t next = text.find_first_of(L",\r", pos);
+            if (next == std::wstring_view::npos) {
+                cell.append(text.substr(pos));
+                currentRow.push_back(std::move(cell));
+                StoreCurrentRow();
+                return 1;
+            }
+            cell.append(text.substr(pos, next - pos));
+            pos = next;
+            if (text[pos] == L',') {
+                currentRow.push_back(std::move(cell));
+                ++pos;
+                break;
+            }
+            if (pos + 1 < end && text[pos + 1] == L'\n') {
+                currentRow.push_back(std::move(cell));
+                StoreCurrentRow();
+                pos += 2;
+                break;
+            }
+            cell += L'\r'; // a lone CR is text
+            ++pos;
+        }
+    }
+}
+
+void CZcsvTable::ParseOptionRow(const Row& row)
+{
+    for (size_t i = 1; i < row.size(); ++i) {
+        const std::wstring& cell = row[i];
+        size_t colon = cell.find(L':');
+        std::wstring key = colon == std::wstring::npos ? cell : cell.substr(0, colon);
+        std::wstring value = colon == std::wstring::npos ? cell : cell.substr(colon + 1);
+        if (key.empty())
+            continue;
+        AddOption(key, value);
+    }
+}
+
+int CZcsvTable::Parse(std::wstring_view text)
+{
+    Clear();
+    Tokenize(text);
+    if (rawRows.empty() || rawRows[0].size() < 2 || rawRows[0][0] != kFormatKeyword || rawRows[0][1] != L"zcsv")
+        return 0;
+    for (const Row& raw : rawRows) {
+        std::wstring_view first = raw.empty() ? std::wstring_view() : std::wstring_view(raw[0]);
+        if (first == kFormatKeyword) {
+            if (formatSeen)
+                return 0;
+            formatSeen = true;
+        } else if (first == kOptionKeyword) {
+            ParseOptionRow(raw);
+        } else if (first == kColumnKeyword) {
+            if (columnSeen)
+                return 0;
+            for (size_t i = 1; i < raw.size(); ++i)
+                AddColumn(raw[i]);
+            columnSeen = true;
+        } else {
+            rows.push_back(raw);
+            if (rows.back().size() < columns.size())
+                rows.back().resize(columns.size());
+        }
+    }
+    return 1;
+}
+
+int CZcsvTable::ColumnIndex(std::wstring_view name) const
+{
+    auto it = columnIndex.find(ToLowerW(name));
+    return it == columnIndex.end() ? -1 : it->second;
+}
+
+int CZcsvTable::OptionIndex(std::wstring_view key) const
+{
+    auto it = optionIndex.find(ToLowerW(key));
+    return it == optionIndex.end() ? -1 : it->second;
+}
+
+std::wstring CZcsvTable::GetOptionValue(int option) const
+{
+    if (option < 0 || option >= OptionCount())
+        return {};
+    return options[static_cast<size_t>(option)].value;
+}
+
+std::wstring CZcsvTable::GetCell(int row, int column, const std::wstring& defaultText) const
+{
+    if (static_cast<unsigned>(row) >= rows.size())
+        return defaultText;
+    const Row& cells = rows[static_cast<size_t>(row)];
+    if (static_cast<unsigned>(column) >= cells.size())
+        return defaultText;
+    return cells[static_cast<size_t>(column)];
+}
+
+int CZcsvTable::GetCellInt(int row, std::wstring_view columnName, int defaultValue) const
+{
+    int column = ColumnIndex(columnName);
+    if (column < 0)
+        return defaultValue;
+    if (static_cast<unsigned>(row) >= rows.size())
+        return kMissingInt;
+    const Row& cells = rows[static_cast<size_t>(row)];
+    if (static_cast<unsigned>(column) >= cells.size())
+        return kMissingInt;
+    return ParseZcsvInt(cells[static_cast<size_t>(column)]);
+}
+
+void CZcsvTable::AddOption(const std::wstring& key, const std::wstring& value)
+{
+    optionIndex[ToLowerW(key)] = OptionCount();
+    options.push_back({key, value});
+}
+
+void CZcsvTable::SetOption(const std::wstring& key, const std::wstring& value)
+{
+    int option = OptionIndex(key);
+    if (option >= 0)
+        options[static_cast<size_t>(option)].value = value;
+    else
+        AddOption(key, value);
+}
+
+void CZcsvTable::AddColumn(const std::wstring& name)
+{
+    if (ColumnIndex(name) >= 0)
+        return;
+    columnIndex[ToLowerW(name)] = ColumnCount();
+    columns.push_back(name);
+}
+
+int CZcsvTable::InsertEmptyRow(int index)
+{
+    if (index < 0 || index > RowCount())
+        return 0;
+    rows.insert(rows.begin() + index, Row(columns.size()));
+    return 1;
+}
+
+int CZcsvTable::DeleteRow(int index)
+{
+    if (index < 0 || index >= RowCount())
+        return 0;
+    rows.erase(rows.begin() + index);
+    return 1;
+}
+
+void CZcsvTable::SetCell(int row, int column, const std::wstring& text)
+{
+    if (row == RowCount())
+        rows.emplace_back(columns.size());
+    if (row < 0 || row >= RowCount() || column < 0)
+        return;
+    Row& cells = rows[static_cast<size_t>(row)];
+    // A column added after loading is not yet in the old rows; widen them so the cell is kept.
+    if (static_cast<size_t>(column) >= cells.size() && column < ColumnCount())
+        cells.resize(columns.size());
+    if (static_cast<size_t>(column) < cells.size())
+        cells[static_cast<size_t>(column)] = text;
+}
+
+void CZcsvTable::SetRowCount(int n)
+{
+    rows.resize(static_cast<size_t>(n < 0 ? 0 : n));
+}
+
+std::string CZcsvTable::ToText() const
+{
+    std::wstring text = L"#format,zcsv\r\n";
+    for (const ZcsvOption& option : options) {
+        // Key and value go into one quoted cell, so a comma or quote in the value reads back.
+        text += kOptionKeyword;
+        text += L',';
+        AppendQuoted(text, option.key + L":" + option.value);
+        text += kLineEnd;
+    }
+    text += kColumnKeyword;
+    for (const std::wstring& name : columns) {
+        text += L',';
+        AppendQuoted(text, name);
+    }
+    text += kLineEnd;
+    // Comment rows are written whole like data rows; their first cell still begins with '#'.
+    for (const Row& row : rows) {
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (i)
+                text += L',';
+            AppendQuoted(text, row[i]);
+        }
+        text += kLineEnd;
+    }
+    return WideToUtf8(text);
+}
+
+int CZcsvTable::Save(const std::wstring& path) const
+{
+    std::string bytes;
+    try {
+        bytes = ToText();
+    } catch (const std::bad_alloc&) {
+        ShowWriteError(path);
+        return 0;
+    }
+    // A read-only target stays as it is, as it would under a direct overwrite (a rename over it
+    // would not be stopped everywhere).
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        ShowWriteError(path);
+        return 0;
+    }
+    const std::wstring temporary = path + L".tmp";
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        ShowWriteError(path);
+        return 0;
+    }
+    bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
+    CloseHandle(file);
+    if (ok)
+        ok = MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) {
+        DeleteFileW(temporary.c_str());
+        ShowWriteError(path);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// One zcsv table in memory: UTF-8 text, comma cells, CR LF rows, a "#format,zcsv" first row,
+// "#option" rows of key:value cells, one "#column" row of names, then data rows. Rows whose
+// first cell begins with '#' are comment rows, kept like data rows. Option keys and column
+// names are looked up folding only A-Z.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A cell or option value read as an integer the way the C library's wide atoi reads it: leading
+// blanks, an optional sign, decimal digits (none gives 0); out-of-range values saturate.
+int ParseZcsvInt(std::wstring_view text);
+
+struct ZcsvOption {
+    std::wstring key; // as written in the file
+    std::wstring value;
+};
+
+class CZcsvTable {
+public:
+    using Row = std::vector<std::wstring>;
+
+    CZcsvTable();
+    ~CZcsvTable();
+
+    // Reading. Load: 1 loaded, 0 missing, empty, unreadable or rejected (only a failed open
+    // is shown to the user). Parse: 1 accepted, 0 rejected; the text ends at its first NUL.
+    int Load(const std::wstring& path);
+    int Parse(std::wstring_view text);
+    int Tokenize(std::wstring_view text);
+    void ParseOptionRow(const Row& row);
+
+    // Lookups: -1 when absent.
+    int ColumnIndex(std::wstring_view name) const;
+    int OptionIndex(std::wstring_view key) const;
+    // The option's value; empty for a negative or unknown index.
+    std::wstring GetOptionValue(int optionIndex) const;
+    // The cell, or defaultText when the row or column index is out of range.
+    std::wstring GetCell(int row, int column, const std::wstring& defaultText = {}) const;
+    // The cell read as a decimal integer (atoi-like). Absent column: defaultValue; row or
+    // column index out of range: kMissingInt.
+    int GetCellInt(int row, std::wstring_view columnName, int defaultValue) const;
+    static constexpr int kMissingInt = 0x7FFFFFFF;
+
+    int RowCount() const { return static_cast<int>(rows.size()); }
+    const Row& GetRow(int row) const { return rows[static_cast<size_t>(row)]; }
+    int ColumnCount() const { return static_cast<int>(columns.size()); }
+    const std::wstring& ColumnName(int column) const { return columns[static_cast<size_t>(column)]; }
+    int OptionCount() const { return static_cast<int>(options.size()); }
+    const std::wstring& OptionKey(int option) const { return options[static_cast<size_t>(option)].key; }
+    const std::wstring& OptionValue(int option) const { return options[static_cast<size_t>(option)].value; }
+    const std::vector<Row>& RawRows() const { return rawRows; }
+
+    // Editing.
+    void AddOption(const std::wstring& key, const std::wstring& value);
+    void SetOption(const std::wstring& key, const std::wstring& value);
+    // Appends a column unless one of that name (folded) exists; existing rows keep their width.
+    void AddColumn(const std::wstring& name);
+    // 0 <= index <= row count; a row of empty cells, one per column. 1 done, 0 index out of range.
+    int InsertEmptyRow(int index);
+    // 0 <= index < row count. 1 done, 0 index out of range.
+    int DeleteRow(int index);
+    // row == row count appends a row of empty cells first. A column below the column count
+    // widens a shorter row so the cell is kept; any other index does nothing.
+    void SetCell(int row, int column, const std::wstring& text);
+    // Cuts to n rows, or appends rows without cells up to n.
+    void SetRowCount(int n);
+
+    // Writing. ToText gives the whole file as UTF-8 bytes. Save writes it to a temporary file
+    // beside the target and renames that over the target, so a failed save leaves the old file
+    // whole: 1 written, 0 failed (and shown to the user).
+    std::string ToText() const;
+    int Save(const std::wstring& path) const;
+
+private:
+    void Clear();
+    void StoreCurrentRow();
+
+    std::vector<Row> rawRows;
+    Row currentRow;
+    std::vector<ZcsvOption> options;
+    std::map<std::wstring, int> optionIndex;
+    std::vector<std::wstring> columns;
+    std::map<std::wstring, int> columnIndex;
+    std::vector<Row> rows;
+    bool formatSeen = false;
+    bool columnSeen = false;
+};
