@@ -121,9 +121,11 @@ int ZOpenDetour(ZFunction trueZOpen, bool noZip, int handlePointer, int name, in
     if (noZip)
         compress = 0;
     int result = trueZOpen(handlePointer, name, third, compress);
-    auto* handle = reinterpret_cast<const int32_t*>(static_cast<uintptr_t>(static_cast<uint32_t>(handlePointer)));
-    if (handle != nullptr)
-        NoteZOpen(TheGameArrays, TheZStreamNames, *handle, reinterpret_cast<const char*>(static_cast<uintptr_t>(static_cast<uint32_t>(name))));
+    // The plug-in has written the stream handle where the first argument points.
+    int32_t handle = 0;
+    if (ReadGameBytes(static_cast<uint32_t>(handlePointer), &handle, sizeof handle) == sizeof handle)
+        NoteZOpen(TheGameArrays, TheZStreamNames, handle,
+                  reinterpret_cast<const char*>(static_cast<uintptr_t>(static_cast<uint32_t>(name))));
     return result;
 }
 
