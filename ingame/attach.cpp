@@ -43,7 +43,8 @@ void OnProcessAttach(HMODULE module)
     // the build label that goes into the game's title and the error suffix.
     StartUpProgram(ProgramKind::Library);
     RealDateOverride = {Settings.enCustomRealDate, Settings.iCustomRealDate_Month, Settings.iCustomRealDate_Day};
-    // The feature tables (labels, enchant finder, list colours, quick-search colours) are read here.
+    // The feature tables (labels, enchant finder, list and quick-search colours) belong here, after
+    // the settings they depend on.
     LibraryModule = module;
 
     Companions.logWindow = FindCompanionWindow(CompanionWindowTitles::FullLog);
@@ -62,6 +63,7 @@ void OnProcessAttach(HMODULE module)
 // call the intercepted functions.
 void OnProcessDetach()
 {
-    Gdiplus::GdiplusShutdown(g_gdiplusToken);
+    if (g_gdiplusToken)
+        Gdiplus::GdiplusShutdown(g_gdiplusToken);
     CoUninitialize();
 }

@@ -240,6 +240,8 @@ GameRunResult RunGame(const TempDir& folder, const GameRunOptions& options)
         DWORD code = 0;
         GetExitCodeProcess(game.info.hProcess, &code);
         run.exitCode = static_cast<int>(code);
+    } else {
+        TerminateProcess(game.info.hProcess, 1); // the watchdog then ends with it
     }
     if (watchdog.info.hProcess)
         WaitForSingleObject(watchdog.info.hProcess, kHelperEndMs);

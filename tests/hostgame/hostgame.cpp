@@ -1,6 +1,7 @@
 // The test game: behaves like the host game as far as the in-game library observes it. It runs the
-// scenario file given on its command line (default "scenario.txt" beside it) and writes what
-// happened to the result file (default "hostgame-result.txt" beside it). See README.md.
+// scenario file given on its command line (default "scenario.txt" beside it, and a built-in demo
+// when that is missing) and writes what happened to the result file (default
+// "hostgame-result.txt" beside it). See README.md.
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -481,6 +482,20 @@ const Command kCommands[] = {
     {"benchframes", CmdBenchFrames, true},
 };
 
+// What the game plays when no scenario file lies beside it: a screen to look at until it is closed.
+const char kDemoScenario[] =
+    "window Ostrin ver 1.22 (test game)\n"
+    "plugins\n"
+    "font -16 Arial\n"
+    "color FFFFFF\n"
+    "text 20 20 Ostrin test game\n"
+    "color C0C0C0\n"
+    "text 20 41 Welcome to the demo. The in-game library sees every text drawn here.\n"
+    "color FFD700\n"
+    "text 20 560 Gold: 12345\n"
+    "frame\n"
+    "pump 3600000\n";
+
 bool ReadWholeFile(const std::wstring& path, std::string& bytes)
 {
     FILE* file = _wfopen(path.c_str(), L"rb");
@@ -530,8 +545,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     g_result = _wfopen(resultPath.c_str(), L"wb");
     std::string text;
     if (!ReadWholeFile(scenarioPath, text)) {
-        Result("error no-scenario");
-        return 2;
+        if (argc > 1) {
+            Result("error no-scenario");
+            return 2;
+        }
+        text = kDemoScenario;
     }
     for (const ScenarioLine& line : ParseScenario(text)) {
         const Command* found = nullptr;
