@@ -5,6 +5,7 @@
 // never replaced (a second save load reuses the same buffers).
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "ingame/game_memory.h"
 #include "ingame/heap_block_table.h"
@@ -62,6 +63,7 @@ struct GameArrays {
 };
 
 extern GameArrays TheGameArrays;
+static_assert(std::is_trivially_destructible_v<GameArrays>);
 
 // ---- the z.hpi streams ----
 
@@ -91,6 +93,7 @@ private:
 };
 
 extern ZStreamNames TheZStreamNames;
+static_assert(std::is_trivially_destructible_v<ZStreamNames>);
 
 // Bit i set when `name` names array i's file (the name contains its "\x.s1").
 unsigned SaveArrayFilesIn(const char* name);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 struct HeapBlock {
     uint32_t pointer;
@@ -37,6 +38,7 @@ private:
 };
 
 extern HeapBlockTable TheHeapBlockTable;
+static_assert(std::is_trivially_destructible_v<HeapBlockTable>);
 
 // ---- searches over recorded entries (pure) ----
 

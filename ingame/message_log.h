@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <type_traits>
 
 // Whether the piece `text` (count bytes, as the game passed them) ends a sentence.
 bool IsSentenceEnd(const char* text, int count);
@@ -42,3 +43,4 @@ private:
 };
 
 extern CMessageLogFeed TheMessageLogFeed;
+static_assert(std::is_trivially_destructible_v<CMessageLogFeed>);

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "common/settings_store.h"
-#include "ingame/game_arrays.h"
 #include "ingame/attach.h"
+#include "ingame/game_arrays.h"
 #include "ingame/message_log.h"
 #include "ingame/ostrin_state.h"
 

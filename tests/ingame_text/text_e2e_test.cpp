@@ -235,3 +235,27 @@ TEST(TextEndToEnd, GameWindowSlotTitleFontKeysAndReloadBit)
     // enNoZip: the plug-in was asked for no compression.
     EXPECT_EQ(GameRunResult::Find(run.pluginLog, "zOpen "), "zOpen data.txt 0 0");
 }
+
+TEST(TextEndToEnd, AReloadBitTheProbeSetIsConsumedAndClearedAlone)
+{
+    TempDir folder(L"text-reload");
+    GameRunOptions options;
+    options.scenario = "window Ostrin ver 1.22\n"
+                       "plugins\n"
+                       "text 10 10 first\n"
+                       "pump 80\n"
+                       "text 10 30 second\n"
+                       "pump 80\n"
+                       "exit 5\n";
+    options.qvtIni = qvt_test::QvtIni({"iLanguage=0"});
+    options.probeReloadBits = 0x41; // RELOAD_SETTINGS and RELOAD_LISTCOLOR
+    GameRunResult run = RunGame(folder, options);
+    ASSERT_EQ(run.exitCode, 5) << run.Dump();
+    EXPECT_EQ(GameRunResult::Find(run.probeLog, "slot 8 "), "slot 8 65") << run.Dump();
+    EXPECT_EQ(GameRunResult::Count(run.probeLog, "slot 8 "), 2) << run.Dump();
+    std::string last;
+    for (const std::string& line : run.probeLog)
+        if (line.rfind("slot 8 ", 0) == 0)
+            last = line;
+    EXPECT_EQ(last, "slot 8 64") << run.Dump();
+}
