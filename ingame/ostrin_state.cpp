@@ -8,9 +8,9 @@
 
 #include "common/game_window.h"
 #include "common/hub.h"
+#include "common/program_start.h"
 #include "common/settings_store.h"
 #include "ingame/game_arrays.h"
-#include "common/program_start.h"
 
 int GameLanguage = 0;
 HWND GameWindow = nullptr;
@@ -30,7 +30,6 @@ void SendRestoreWindowPlacement()
 void COstrinState::FirstUse()
 {
     HWND window = FindGameWindowOfThread(GetCurrentThreadId());
-    firstUseDone_ = true;
     if (!window)
         return;
     RECT client{};
@@ -40,7 +39,6 @@ void COstrinState::FirstUse()
     if (clientHeight == 10) {
         // Not laid out yet: the next text tries again.
         initialised_ = false;
-        firstUseDone_ = false;
         return;
     }
     wchar_t title[257] = {};

@@ -18,6 +18,8 @@ extern HWND GameWindow;
 
 constexpr size_t kMessageRingSize = 8;
 constexpr size_t kMessageRingBytes = 4096;
+// The reload slot is read at most this often: under Wine a read of another process's window is a
+// server round trip, and the dispatcher runs for every text.
 constexpr DWORD kHubPollIntervalMs = 50;
 
 class COstrinState {
@@ -91,8 +93,7 @@ private:
     void FirstUse();
     void CaptureGameFont(HDC dc);
 
-    bool initialised_ = false;
-    bool firstUseDone_ = false; // the window discovery finished (found or not)
+    bool initialised_ = false; // the first-use step was tried (set again while not laid out)
     bool fontRestoreSent_ = false;
     bool reloadPolled_ = false;
     DWORD lastReloadPoll_ = 0;
