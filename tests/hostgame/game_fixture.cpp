@@ -208,7 +208,9 @@ GameRunResult RunGame(const TempDir& folder, const GameRunOptions& options)
 
     TestDesktop desktop;
     ProbeProcess probe;
-    if (options.withProbe && !probe.Start(desktop, folder / L"probe.log", options.probeLanguage))
+    std::wstring probeArguments =
+        options.probeReloadBits ? L"--reload-bits " + std::to_wstring(options.probeReloadBits) : std::wstring();
+    if (options.withProbe && !probe.Start(desktop, folder / L"probe.log", options.probeLanguage, probeArguments))
         return run;
 
     // The game starts suspended so the watchdog is watching before its first instruction.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/hostgame/game_data.h"
 #include "tests/hostgame/scenario.h"
 
 // The engine marker that the launcher looks for in the game program.
@@ -474,6 +475,11 @@ const Command kCommands[] = {
     {"mci", CmdMci, false},         {"heap", CmdHeap, false},        {"poke", CmdPoke, false},        {"readfile", CmdReadFile, false},
     {"writefile", CmdWriteFile, false}, {"localtime", CmdLocalTime, false}, {"startup", CmdStartup, false},
     {"hookcheck", CmdHookCheck, false}, {"msgbox", CmdMsgBox, false}, {"exit", CmdExit, false},
+    // The game's data and the library's view of it (game_data.cpp).
+    {"pattern", CmdPattern, false},     {"names", CmdNames, false},      {"savefiles", CmdSaveFiles, false},
+    {"loadsave", CmdLoadSave, false},   {"arraycheck", CmdArrayCheck, false}, {"longtext", CmdLongText, true},
+    {"hubset", CmdHubSet, false},       {"hubget", CmdHubGet, false},    {"gamewindow", CmdGameWindow, true},
+    {"benchframes", CmdBenchFrames, true},
 };
 
 // What the game plays when no scenario file lies beside it: a screen to look at until it is closed.
@@ -513,6 +519,22 @@ std::wstring BesideExe(const wchar_t* name)
 }
 
 } // namespace
+
+void HostgameResult(const char* format, ...)
+{
+    if (!g_result)
+        return;
+    va_list args;
+    va_start(args, format);
+    vfprintf(g_result, format, args);
+    va_end(args);
+    fputc('\n', g_result);
+    fflush(g_result);
+}
+HWND HostgameWindow() { return g_game.window; }
+HDC HostgameBackDC() { return g_game.backDC; }
+int HostgameWidth() { return g_game.width; }
+int HostgameHeight() { return g_game.height; }
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
