@@ -62,11 +62,11 @@ void CDraggableListViewCtrl::InsertColumns(const TextPair* columns, int count)
         ShowFatalError(L"DraggerbleListViewCtrl Error\r\n\r\nzcsv is null");
     for (int i = 0; i < count; ++i) {
         int n = HeaderCount();
-        if (n >= kMaxColumns)
-            break; // columnNames has no slot for it; a press on the list reports the overflow
         const std::wstring& name = columns[i].Current();
         headerMap[name] = n + 1;
-        columnNames[n] = name;
+        // Past 16 columns there is no slot; the next press on the list reports the overflow.
+        if (n < kMaxColumns)
+            columnNames[n] = name;
 
         LVCOLUMNW column{};
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
@@ -125,7 +125,6 @@ void CDraggableListViewCtrl::OnLButtonDown(int x, int y)
 
     LVHITTESTINFO hit{};
     hit.pt = {x, y};
-    SendMessageW(Hwnd(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
     SendMessageW(Hwnd(), LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
     int row = hit.iItem;
     if (row < 0)

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/texts.h"
-#include "common/ui/table_store.h"
+#include "common/zcsv_table.h"
 #include "common/ui/window.h"
 
 class CDraggableListViewCtrl : public CSubclassedWindow {
@@ -36,7 +36,7 @@ public:
     int SelectedRow() const;
 
     // The table whose rows the list shows; owned by the dialog.
-    TableStore* table = nullptr;
+    CZcsvTable* table = nullptr;
     // Displayed column name → 1-based column position.
     std::map<std::wstring, int> headerMap;
     std::wstring columnNames[kMaxColumns];

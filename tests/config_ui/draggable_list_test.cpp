@@ -6,7 +6,7 @@
 #include "common/texts.h"
 #include "common/ui/dialog.h"
 #include "config/draggable_list_view_ctrl.h"
-#include "tests/ui/memory_table_store.h"
+#include "common/zcsv_table.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ protected:
         ASSERT_TRUE(ctrl.SubclassWindow(list));
         // The file names "type" in other letter case, lacks "threshold" and "color", and holds
         // one column the list does not show.
-        table.columns = {L"TYPE", L"Extra"};
+        table.AddColumn(L"TYPE");
+        table.AddColumn(L"Extra");
         ctrl.table = &table;
         ctrl.InsertColumns(kColumnsListColor);
         for (int row = 0; row < 3; ++row) {
@@ -103,7 +104,7 @@ protected:
     HWND window = nullptr;
     HWND list = nullptr;
     CDraggableListViewCtrl ctrl;
-    MemoryTableStore table;
+    CZcsvTable table;
 };
 
 const std::wstring R0 = L"row0:c0|row0:extra0", R1 = L"row1:c1|row1:extra1", R2 = L"row2:c2|row2:extra2";
@@ -122,9 +123,13 @@ TEST_F(DraggableList, ColumnsShowTheCurrentLanguageAndMissingOnesJoinTheTable)
     }
     // Column names are matched without regard to case; the missing ones are appended.
     EXPECT_EQ(table.ColumnCount(), 4);
-    EXPECT_EQ(table.columns[0], L"TYPE");
+    EXPECT_EQ(table.ColumnName(0), L"TYPE");
     for (const TextPair& column : kColumnsListColor)
         EXPECT_GE(table.ColumnIndex(column.English()), 0);
+    // The next save writes the new columns, with empty cells in the rows that were there.
+    std::string text = table.ToText();
+    EXPECT_NE(text.find("#column,TYPE,Extra,threshold,color\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("row0,extra0,,\r\n"), std::string::npos) << text;
 }
 
 TEST_F(DraggableList, ClickSelectsAndOnlyASecondPressOnTheSelectedRowDrags)

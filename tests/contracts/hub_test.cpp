@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "common/hub.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -59,20 +60,7 @@ TEST(Hub, CompanionCaptions)
     EXPECT_EQ(std::wstring(LibraryShareFileNames[12]), L"Qvt_EquipSet.ini");
 }
 
-// Runs `work` on a thread of its own desktop, where the hub it creates is the only one: other
-// tests may run a hub at the same time.
-void OnPrivateDesktop(const std::function<void()>& work)
-{
-    std::wstring name = L"qvt-hubtest-" + std::to_wstring(GetCurrentProcessId());
-    HDESK desktop = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-    ASSERT_NE(desktop, nullptr);
-    std::thread thread([&] {
-        ASSERT_TRUE(SetThreadDesktop(desktop));
-        work();
-    });
-    thread.join();
-    CloseDesktop(desktop);
-}
+void OnPrivateDesktop(const std::function<void()>& work) { qvt_test::RunOnPrivateDesktop(work); }
 
 HWND CreateHub()
 {

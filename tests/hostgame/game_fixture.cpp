@@ -208,7 +208,9 @@ GameRunResult RunGame(const TempDir& folder, const GameRunOptions& options)
 
     TestDesktop desktop;
     ProbeProcess probe;
-    if (options.withProbe && !probe.Start(desktop, folder / L"probe.log", options.probeLanguage))
+    std::wstring probeArguments =
+        options.probeReloadBits ? L"--reload-bits " + std::to_wstring(options.probeReloadBits) : std::wstring();
+    if (options.withProbe && !probe.Start(desktop, folder / L"probe.log", options.probeLanguage, probeArguments))
         return run;
 
     // The game starts suspended so the watchdog is watching before its first instruction.
@@ -240,6 +242,8 @@ GameRunResult RunGame(const TempDir& folder, const GameRunOptions& options)
         DWORD code = 0;
         GetExitCodeProcess(game.info.hProcess, &code);
         run.exitCode = static_cast<int>(code);
+    } else {
+        TerminateProcess(game.info.hProcess, 1); // the watchdog then ends with it
     }
     if (watchdog.info.hProcess)
         WaitForSingleObject(watchdog.info.hProcess, kHelperEndMs);

@@ -20,6 +20,7 @@ struct GameRunOptions {
     bool brokenPlugins = false; // hmm.dll without _DMSTOP@16
     bool withLibrary = true;    // start the game with QvtDLL.dll loaded
     bool withProbe = true;      // start the probe (the hub) before the game
+    long probeReloadBits = 0;   // the probe's slot 8 when it is ready (--reload-bits)
     std::wstring probeLanguage = L"en";
     std::wstring watchdogAnswer = L"ok";
     DWORD timeoutMs = 60000;

@@ -1,6 +1,7 @@
 // The test game: behaves like the host game as far as the in-game library observes it. It runs the
-// scenario file given on its command line (default "scenario.txt" beside it) and writes what
-// happened to the result file (default "hostgame-result.txt" beside it). See README.md.
+// scenario file given on its command line (default "scenario.txt" beside it, and a built-in demo
+// when that is missing) and writes what happened to the result file (default
+// "hostgame-result.txt" beside it). See README.md.
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/hostgame/game_data.h"
 #include "tests/hostgame/scenario.h"
 
 // The engine marker that the launcher looks for in the game program.
@@ -473,7 +475,26 @@ const Command kCommands[] = {
     {"mci", CmdMci, false},         {"heap", CmdHeap, false},        {"poke", CmdPoke, false},        {"readfile", CmdReadFile, false},
     {"writefile", CmdWriteFile, false}, {"localtime", CmdLocalTime, false}, {"startup", CmdStartup, false},
     {"hookcheck", CmdHookCheck, false}, {"msgbox", CmdMsgBox, false}, {"exit", CmdExit, false},
+    // The game's data and the library's view of it (game_data.cpp).
+    {"pattern", CmdPattern, false},     {"names", CmdNames, false},      {"savefiles", CmdSaveFiles, false},
+    {"loadsave", CmdLoadSave, false},   {"arraycheck", CmdArrayCheck, false}, {"longtext", CmdLongText, true},
+    {"hubset", CmdHubSet, false},       {"hubget", CmdHubGet, false},    {"gamewindow", CmdGameWindow, true},
+    {"benchframes", CmdBenchFrames, true},
 };
+
+// What the game plays when no scenario file lies beside it: a screen to look at until it is closed.
+const char kDemoScenario[] =
+    "window Ostrin ver 1.22 (test game)\n"
+    "plugins\n"
+    "font -16 Arial\n"
+    "color FFFFFF\n"
+    "text 20 20 Ostrin test game\n"
+    "color C0C0C0\n"
+    "text 20 41 Welcome to the demo. The in-game library sees every text drawn here.\n"
+    "color FFD700\n"
+    "text 20 560 Gold: 12345\n"
+    "frame\n"
+    "pump 3600000\n";
 
 bool ReadWholeFile(const std::wstring& path, std::string& bytes)
 {
@@ -499,6 +520,22 @@ std::wstring BesideExe(const wchar_t* name)
 
 } // namespace
 
+void HostgameResult(const char* format, ...)
+{
+    if (!g_result)
+        return;
+    va_list args;
+    va_start(args, format);
+    vfprintf(g_result, format, args);
+    va_end(args);
+    fputc('\n', g_result);
+    fflush(g_result);
+}
+HWND HostgameWindow() { return g_game.window; }
+HDC HostgameBackDC() { return g_game.backDC; }
+int HostgameWidth() { return g_game.width; }
+int HostgameHeight() { return g_game.height; }
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     int argc = __argc;
@@ -508,8 +545,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     g_result = _wfopen(resultPath.c_str(), L"wb");
     std::string text;
     if (!ReadWholeFile(scenarioPath, text)) {
-        Result("error no-scenario");
-        return 2;
+        if (argc > 1) {
+            Result("error no-scenario");
+            return 2;
+        }
+        text = kDemoScenario;
     }
     for (const ScenarioLine& line : ParseScenario(text)) {
         const Command* found = nullptr;

@@ -76,7 +76,8 @@ TEST(AttachEndToEnd, LoadedAtStartEveryDetourInForceAndPassingThrough)
     EXPECT_EQ(GameRunResult::Find(run.result, "zclose "), "zclose 0");
     EXPECT_NE(GameRunResult::Find(run.result, "mci "), "");
     EXPECT_EQ(GameRunResult::Find(run.result, "dmplay "), "dmplay 0");
-    EXPECT_EQ(GameRunResult::Find(run.result, "title "), "title Ostrin ver 1.22");
+    // The first drawn text found the game window and added the library's name and label.
+    EXPECT_EQ(GameRunResult::Find(run.result, "title ").rfind("title Ostrin ver 1.22 / Dazurivo [", 0), 0u);
     std::vector<std::string> expectedPluginCalls = {
         "gfini 0 170 19 0", "zOpen data.txt 0 1", "zRead 1 5 0", "zClose 1 0 0 0",
         "DMLOADFNAME 0 sound\\bgm01.mid 0 0", "DMPLAY 1 0 0 0", "DMSTOP 0 0 0 0",
