@@ -249,6 +249,10 @@ TEST_F(BassChild, SamplePlayerRoundRobin)
     EXPECT_FALSE(five.Play(OwnFolder() + L"\\missing.wav", 1.0f));
     EXPECT_EQ(five.GetNextSlot(), 1);
     EXPECT_EQ(BassCalls("BASS_ChannelPlay").size(), 4u);
+    // A shortcut plays its target.
+    ASSERT_TRUE(MakeShortcut(OwnFolder() + L"\\bell.lnk", sound));
+    ASSERT_TRUE(none.Play(OwnFolder() + L"\\bell.lnk", 1.0f));
+    EXPECT_THAT(BassCalls("BASS_SampleLoad").back(), ::testing::HasSubstr("file=" + File(L"plain.wav") + " "));
     five.Release();
     none.Release();
     EXPECT_EQ(BassCalls().back(), "BASS_Free");
