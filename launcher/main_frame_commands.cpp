@@ -148,8 +148,11 @@ void CMainFrame::OnTrayNotify(WPARAM wParam, LPARAM lParam)
     SetForegroundWindow(Hwnd());
     TrackPopupMenuOnMonitor(menu, TPM_BOTTOMALIGN, cursor.x, cursor.y, Hwnd(), nullptr);
 
-    // Destroying the main popup destroys the attached popups with it.
+    // Destroying the main popup destroys the attached popups with it; the screenshot popup is
+    // attached only while screenshots are on.
     DestroyMenu(menu);
+    if (!switches_.screenshot)
+        DestroyMenu(screenshot);
 }
 
 std::wstring CMainFrame::ReadVstiState() const

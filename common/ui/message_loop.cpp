@@ -21,8 +21,9 @@ int CMessageLoop::Run()
             idle = RunIdleHandlers();
 
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        // A failed fetch takes nothing from the queue; the program goes on until WM_QUIT.
         if (got == -1)
-            return -1;
+            continue;
         if (!got)
             return static_cast<int>(msg.wParam);
 

@@ -16,7 +16,7 @@ public:
 
     void AddIdleHandler(IdleHandler handler) { idleHandlers_.push_back(std::move(handler)); }
     void AddMessageFilter(MessageFilter filter) { filters_.push_back(std::move(filter)); }
-    // Runs until WM_QUIT; returns its exit code (-1 when GetMessageW fails).
+    // Runs until WM_QUIT and returns its exit code; a failing GetMessageW is passed over.
     int Run();
 
 private:

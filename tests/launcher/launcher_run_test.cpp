@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 #include "common/hub.h"
@@ -110,6 +111,60 @@ TEST(LauncherRun, StartsTheGameWithTheLibraryAndEndsWithIt)
     EXPECT_EQ(TrayMessagesOf(tray, hub), (std::vector<DWORD>{NIM_ADD, NIM_DELETE}));
     for (const FakeTray::Call& call : tray.Calls())
         EXPECT_EQ(call.id, kTrayIconId);
+}
+
+TEST(LauncherRun, AGameLeftWithOnlyItsScalerWindowIsEnded)
+{
+    // The game's window closes but its process stays. With a window in slot 36 (the library's
+    // scaler) the launcher ends the game's process; without one it leaves it. It ends either way.
+    for (bool scaler : {true, false}) {
+        SCOPED_TRACE(scaler ? "scaler window" : "no scaler window");
+        LauncherGame game(L"launch-lingering");
+        const std::wstring exe = game.GameFolder() + L"\\Lingering.exe";
+        ASSERT_TRUE(CopyFileW((LauncherTestDir() + L"\\lingering_game.exe").c_str(), exe.c_str(), FALSE));
+        game.WriteIni({}, exe);
+        ASSERT_TRUE(game.Start());
+        HWND hub = WaitHubWindow();
+        ASSERT_NE(hub, nullptr);
+        HWND gameWindow = nullptr;
+        for (int i = 0; i < 500 && !(gameWindow = FindWindowW(L"hspwnd0", L"Ostrin lingering test")); ++i)
+            Sleep(20);
+        ASSERT_NE(gameWindow, nullptr);
+        DWORD gameProcessId = 0;
+        GetWindowThreadProcessId(gameWindow, &gameProcessId);
+        // Whatever the outcome, the game does not outlive the test.
+        std::unique_ptr<void, void (*)(HANDLE)> gameProcess(
+            OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, gameProcessId),
+            [](HANDLE process) {
+                if (process) {
+                    TerminateProcess(process, 99);
+                    WaitForSingleObject(process, 5000);
+                    CloseHandle(process);
+                }
+            });
+        ASSERT_NE(gameProcess.get(), nullptr);
+
+        HWND scalerWindow = nullptr;
+        if (scaler) {
+            scalerWindow = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"scaler stand-in", WS_POPUP, 0, 0, 16, 16,
+                                           nullptr, nullptr, nullptr, nullptr);
+            SetWindowLongW(hub, HUB_SCALER_HWND, WindowToSlot(scalerWindow));
+            EXPECT_EQ(SlotToWindow(GetWindowLongW(hub, HUB_SCALER_HWND)), scalerWindow);
+        }
+        LetTheWatchTimerSeeTheGame();
+        PostMessageW(gameWindow, WM_CLOSE, 0, 0);
+        EXPECT_EQ(game.WaitExit(), 1);
+        EXPECT_TRUE(game.Boxes().empty());
+        if (scaler) {
+            EXPECT_EQ(WaitForSingleObject(gameProcess.get(), 5000), DWORD(WAIT_OBJECT_0));
+            DWORD code = 99;
+            GetExitCodeProcess(gameProcess.get(), &code);
+            EXPECT_EQ(code, 0u) << "not ended by the launcher";
+            DestroyWindow(scalerWindow);
+        } else {
+            EXPECT_EQ(WaitForSingleObject(gameProcess.get(), 0), DWORD(WAIT_TIMEOUT));
+        }
+    }
 }
 
 TEST(LauncherRun, GameFolderThatTheCodePageCannotSpellStillGetsTheLibrary)
