@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "common/ui/dialog.h"
+#include "common/ui/message_loop.h"
+#include "common/ui/window.h"
+
+namespace {
+
+class CProbeWindow : public CWindowBase {
+public:
+    std::vector<UINT> seen;
+    HWND hwndAtCreate = nullptr;
+    bool finalCalled = false;
+
+protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override
+    {
+        switch (message) {
+        case WM_CREATE:
+            hwndAtCreate = Hwnd();
+            seen.push_back(message);
+            result = 0;
+            return true;
+        case WM_APP:
+            seen.push_back(message);
+            result = static_cast<LRESULT>(wParam) * 2;
+            return true;
+        }
+        return false;
+    }
+    void OnFinalMessage() override { finalCalled = true; }
+};
+
+TEST(Window, BindsThisAtCreationAndRoutesMessages)
+{
+    CProbeWindow window;
+    HWND hwnd = window.Create(L"QvtProbeWindow", L"probe", WS_POPUP, 0, 0, 0, 10, 10, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(window.hwndAtCreate, hwnd);
+    EXPECT_EQ(SendMessageW(hwnd, WM_APP, 21, 0), 42);
+    // Unhandled messages get the default processing.
+    EXPECT_EQ(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0), 5);
+    window.DestroyWindow();
+    EXPECT_TRUE(window.finalCalled);
+    EXPECT_EQ(window.Hwnd(), nullptr);
+    // A second window of the same class reuses the registration.
+    CProbeWindow second;
+    EXPECT_NE(second.Create(L"QvtProbeWindow", L"", WS_POPUP, 0, 0, 0, 10, 10, nullptr), nullptr);
+}
+
+const DialogItem kProbeItems[] = {
+    {kEditClass, 1000, 6, 6, 100, 12, WS_BORDER | WS_TABSTOP, 0, {}},
+    {kButtonClass, IDOK, 6, 24, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, L"OK"},
+    {kButtonClass, IDCANCEL, 60, 24, 50, 14, WS_TABSTOP, 0, L"Cancel"},
+    {kButtonClass, 1001, 114, 24, 50, 14, BS_OWNERDRAW, 0, L"draw"},
+};
+
+class CProbeDlg : public CDialogBase {
+public:
+    bool fontBeforeInit = false;
+    bool sawInit = false;
+    std::vector<std::pair<int, int>> commands;
+    int drawCount = 0;
+
+protected:
+    void BuildTemplate(CDialogTemplate& tmpl) override { tmpl.Build({L"Probe", 180, 44}, kProbeItems); }
+    bool OnInitDialog() override
+    {
+        sawInit = true;
+        return true;
+    }
+    bool OnCommand(int id, int code, HWND control) override
+    {
+        commands.emplace_back(id, code);
+        if (id == IDCANCEL)
+            PostQuitMessage(7);
+        return CDialogBase::OnCommand(id, code, control);
+    }
+    bool OnNotify(int id, NMHDR* header, LRESULT& result) override
+    {
+        if (id == 1000 && header->code == 12345) {
+            result = 99;
+            return true;
+        }
+        return false;
+    }
+    bool OnDrawItem(int id, DRAWITEMSTRUCT*) override
+    {
+        if (id != 1001)
+            return false;
+        ++drawCount;
+        return true;
+    }
+    bool OnMessage(UINT message, WPARAM, LPARAM, LRESULT&) override
+    {
+        if (message == WM_SETFONT && !sawInit && Hwnd())
+            fontBeforeInit = true;
+        return false;
+    }
+};
+
+TEST(Dialog, ModelessDialogRoutesCommandsNotifiesAndDialogKeysThroughTheLoop)
+{
+    CProbeDlg dlg;
+    HWND window = dlg.Create(nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(dlg.fontBeforeInit) << "`this` must be bound before WM_INITDIALOG";
+    EXPECT_TRUE(dlg.sawInit);
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+    EXPECT_GE(dlg.drawCount, 1);
+
+    // A notification's reply comes back through DWLP_MSGRESULT.
+    NMHDR header{GetDlgItem(window, 1000), 1000, 12345};
+    EXPECT_EQ(SendMessageW(window, WM_NOTIFY, 1000, reinterpret_cast<LPARAM>(&header)), 99);
+    // Owner-draw housekeeping has its default replies.
+    MEASUREITEMSTRUCT measure{ODT_BUTTON, 1001};
+    SendMessageW(window, WM_MEASUREITEM, 1001, reinterpret_cast<LPARAM>(&measure));
+    EXPECT_GT(measure.itemHeight, 0u);
+    COMPAREITEMSTRUCT compare{ODT_LISTBOX, 1001};
+    EXPECT_EQ(SendMessageW(window, WM_COMPAREITEM, 1001, reinterpret_cast<LPARAM>(&compare)), 0);
+
+    // Escape typed into the edit reaches the dialog as Cancel only through IsDialogMessageW.
+    int idleCalls = 0;
+    CMessageLoop loop;
+    loop.AddIdleHandler([&] {
+        if (++idleCalls == 1)
+            PostMessageW(GetDlgItem(window, 1000), WM_KEYDOWN, VK_ESCAPE, 0);
+        return false;
+    });
+    EXPECT_EQ(loop.Run(), 7);
+    EXPECT_GE(idleCalls, 1);
+    EXPECT_NE(std::find(dlg.commands.begin(), dlg.commands.end(), std::make_pair(IDCANCEL, 0)), dlg.commands.end());
+    // Cancel destroyed the modeless dialog.
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(dlg.Hwnd(), nullptr);
+}
+
+TEST(Dialog, ModalDialogIsDrivenFromTheInitHook)
+{
+    auto previous = CDialogBase::SetInitHook([](CDialogBase& dialog) {
+        SendMessageW(dialog.Item(1000), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"typed"));
+        PostMessageW(dialog.Hwnd(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    CProbeDlg dlg;
+    EXPECT_EQ(dlg.DoModal(nullptr), IDOK);
+    CDialogBase::SetInitHook(previous);
+    EXPECT_EQ(dlg.Hwnd(), nullptr);
+}
+
+class CStageRecorder : public CCustomDraw {
+public:
+    std::vector<int> stages;
+
+protected:
+    DWORD OnPrePaint(NMCUSTOMDRAW*) override { return stages.push_back(1), CDRF_NOTIFYITEMDRAW; }
+    DWORD OnItemPrePaint(NMCUSTOMDRAW*) override { return stages.push_back(2), CDRF_NOTIFYSUBITEMDRAW; }
+    DWORD OnSubItemPrePaint(NMCUSTOMDRAW*) override { return stages.push_back(3), CDRF_NEWFONT; }
+};
+
+TEST(CustomDraw, StagesReachTheirHandlers)
+{
+    CStageRecorder recorder;
+    NMCUSTOMDRAW draw{};
+    draw.dwDrawStage = CDDS_PREPAINT;
+    EXPECT_EQ(recorder.DispatchCustomDraw(&draw), CDRF_NOTIFYITEMDRAW);
+    draw.dwDrawStage = CDDS_ITEMPREPAINT;
+    EXPECT_EQ(recorder.DispatchCustomDraw(&draw), CDRF_NOTIFYSUBITEMDRAW);
+    draw.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+    EXPECT_EQ(recorder.DispatchCustomDraw(&draw), CDRF_NEWFONT);
+    draw.dwDrawStage = CDDS_POSTERASE;
+    EXPECT_EQ(recorder.DispatchCustomDraw(&draw), CDRF_DODEFAULT);
+    EXPECT_EQ(recorder.stages, (std::vector<int>{1, 2, 3}));
+}
+
+} // namespace
