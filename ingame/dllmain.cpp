@@ -1,13 +1,28 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include "ingame/attach.h"
+#include "ingame/detour_table.h"
+#include "platform/detours.h"
+
 extern "C" {
 
-// The game's music calls reach the library through this export (ordinal 1).
+// The library's only export (ordinal 1): the launcher's start of the game imports it, and it
+// hands the game's MCI calls to the music bridge.
 MCIERROR WINAPI QvtBridge_mciSendStringA(LPCSTR command, LPSTR returnString, UINT returnLength, HWND callback)
 {
-    return mciSendStringA(command, returnString, returnLength, callback);
+    return Hook_mciSendStringA(command, returnString, returnLength, callback);
 }
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
+{
+    OnEveryEntryCall();
+    if (DetourIsHelperProcess())
+        return TRUE;
+    if (reason == DLL_PROCESS_ATTACH)
+        OnProcessAttach(module);
+    else if (reason == DLL_PROCESS_DETACH)
+        OnProcessDetach();
+    return TRUE;
+}
 }

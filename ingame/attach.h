@@ -1,0 +1,19 @@
+#pragma once
+// The library's start and end inside the game's process.
+#include <windows.h>
+
+// Launcher windows found once at attach and kept for the life of the process (0 when missing).
+struct CompanionHandles {
+    HWND logWindow = nullptr;
+    HWND petInfoWindow = nullptr;
+    HWND musicPanel = nullptr;
+};
+extern CompanionHandles Companions;
+
+// The library's own module (its resources are loaded from it).
+extern HMODULE LibraryModule;
+
+// Every entry call, whatever the reason, begins with this.
+void OnEveryEntryCall();
+void OnProcessAttach(HMODULE module);
+void OnProcessDetach();

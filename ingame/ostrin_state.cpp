@@ -1,0 +1,3 @@
+#include "ingame/ostrin_state.h"
+
+COstrinState OstrinState;

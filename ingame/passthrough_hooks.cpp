@@ -1,0 +1,62 @@
+// Detours whose work is not built yet: each goes straight to its true function. A feature that
+// fills one in moves it to the feature's own file.
+//
+// Thread: HeapAlloc and the file functions run on any thread of the game; the drawing, plug-in
+// and MCI functions on the game's window thread.
+#include "ingame/detour_table.h"
+
+LPVOID WINAPI Hook_HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) { return True_HeapAlloc(heap, flags, bytes); }
+
+HANDLE WINAPI Hook_CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                               DWORD creation, DWORD flags, HANDLE templateFile)
+{
+    return True_CreateFileA(name, access, share, security, creation, flags, templateFile);
+}
+
+HANDLE WINAPI Hook_CreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                               DWORD creation, DWORD flags, HANDLE templateFile)
+{
+    return True_CreateFileW(name, access, share, security, creation, flags, templateFile);
+}
+
+DWORD WINAPI Hook_SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD method)
+{
+    return True_SetFilePointer(file, distance, distanceHigh, method);
+}
+
+BOOL WINAPI Hook_ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped)
+{
+    return True_ReadFile(file, buffer, toRead, read, overlapped);
+}
+
+BOOL WINAPI Hook_WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped)
+{
+    return True_WriteFile(file, buffer, toWrite, written, overlapped);
+}
+
+BOOL WINAPI Hook_CloseHandle(HANDLE object) { return True_CloseHandle(object); }
+
+LONG WINAPI Hook_TabbedTextOutA(HDC dc, int x, int y, LPCSTR text, int count, int tabCount, const INT* tabStops,
+                                int tabOrigin)
+{
+    return True_TabbedTextOutA(dc, x, y, text, count, tabCount, tabStops, tabOrigin);
+}
+
+BOOL WINAPI Hook_BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                        DWORD rop)
+{
+    return True_BitBlt(destination, x, y, width, height, source, sourceX, sourceY, rop);
+}
+
+int WINAPI Hook_zOpen(int pHandle, int name, int c, int compress) { return True_zOpen(pHandle, name, c, compress); }
+int WINAPI Hook_zRead(int destination, int handle, int size, int d) { return True_zRead(destination, handle, size, d); }
+int WINAPI Hook_zClose(int handle, int b, int c, int d) { return True_zClose(handle, b, c, d); }
+
+MCIERROR WINAPI Hook_mciSendStringA(LPCSTR command, LPSTR returnString, UINT returnLength, HWND callback)
+{
+    return True_mciSendStringA(command, returnString, returnLength, callback);
+}
+
+int WINAPI Hook_DMLOADFNAME(int a, int name, int c, int d) { return True_DMLOADFNAME(a, name, c, d); }
+int WINAPI Hook_DMPLAY(int loop, int b, int c, int d) { return True_DMPLAY(loop, b, c, d); }
+int WINAPI Hook_DMSTOP(int a, int b, int c, int d) { return True_DMSTOP(a, b, c, d); }

@@ -1,0 +1,31 @@
+// The two detours small enough to live with the attach.
+#include "ingame/small_hooks.h"
+
+#include "ingame/detour_table.h"
+#include "ingame/library_settings.h"
+#include "ingame/ostrin_state.h"
+
+void ApplyCustomRealDate(SYSTEMTIME& time, bool enabled, int month, int day)
+{
+    if (!enabled)
+        return;
+    time.wMonth = static_cast<WORD>(month);
+    time.wDay = static_cast<WORD>(day);
+}
+
+// Thread: the game's window thread, before the game sizes its window or draws a selected row.
+int WINAPI Hook_gfini(int a, int width, int c, int d)
+{
+    OstrinState.gfiniWidth = width;
+    OstrinState.gfiniFlag = 1;
+    return True_gfini(a, width, c, d);
+}
+
+// Thread: any thread of the game.
+void WINAPI Hook_GetLocalTime(LPSYSTEMTIME time)
+{
+    True_GetLocalTime(time);
+    if (time)
+        ApplyCustomRealDate(*time, Settings.enCustomRealDate != 0, Settings.iCustomRealDate_Month,
+                            Settings.iCustomRealDate_Day);
+}

@@ -1,0 +1,233 @@
+#include "tests/hostgame/game_fixture.h"
+
+#include <cstdlib>
+
+#include "common/hub.h"
+#include "common/text_convert.h"
+#include "platform/detours.h"
+
+namespace qvt_test {
+
+namespace {
+
+constexpr DWORD kHelperStartMs = 20000;
+constexpr DWORD kHelperEndMs = 10000;
+
+std::wstring HostgameDir() { return BuildDir() + L"\\tests\\hostgame"; }
+
+bool CopyInto(const std::wstring& from, const std::wstring& to) { return CopyFileW(from.c_str(), to.c_str(), FALSE); }
+
+std::vector<std::string> ReadLines(const std::wstring& path)
+{
+    std::string bytes;
+    std::vector<std::string> lines;
+    if (!ReadFileBytes(path, bytes))
+        return lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A desktop of the run's own, closed with the run.
+class PrivateDesktop {
+public:
+    PrivateDesktop()
+    {
+        static LONG counter = 0;
+        name_ = L"qvt-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                std::to_wstring(InterlockedIncrement(&counter));
+        desktop_ = CreateDesktopW(name_.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    }
+    ~PrivateDesktop()
+    {
+        if (desktop_)
+            CloseDesktop(desktop_);
+    }
+    PrivateDesktop(const PrivateDesktop&) = delete;
+    PrivateDesktop& operator=(const PrivateDesktop&) = delete;
+    wchar_t* Name() { return name_.data(); }
+
+private:
+    std::wstring name_;
+    HDESK desktop_ = nullptr;
+};
+
+// An event the helper programs signal when they are ready.
+class ReadyEvent {
+public:
+    explicit ReadyEvent(const std::wstring& role)
+    {
+        static LONG counter = 0;
+        name_ = L"qvt-ready-" + role + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                std::to_wstring(InterlockedIncrement(&counter));
+        event_ = CreateEventW(nullptr, TRUE, FALSE, name_.c_str());
+    }
+    ~ReadyEvent() { CloseHandle(event_); }
+    ReadyEvent(const ReadyEvent&) = delete;
+    ReadyEvent& operator=(const ReadyEvent&) = delete;
+    const std::wstring& Name() const { return name_; }
+    // Waits for the signal, or for the helper's end (which means it failed).
+    bool Wait(HANDLE process) const
+    {
+        HANDLE handles[2] = {event_, process};
+        return WaitForMultipleObjects(2, handles, FALSE, kHelperStartMs) == WAIT_OBJECT_0;
+    }
+
+private:
+    std::wstring name_;
+    HANDLE event_;
+};
+
+struct Child {
+    PROCESS_INFORMATION info{};
+    ~Child()
+    {
+        if (info.hProcess) {
+            if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT)
+                TerminateProcess(info.hProcess, 1);
+            CloseHandle(info.hProcess);
+        }
+        if (info.hThread)
+            CloseHandle(info.hThread);
+    }
+};
+
+bool StartHelper(const std::wstring& exe, const std::wstring& arguments, wchar_t* desktop, Child& child)
+{
+    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.lpDesktop = desktop;
+    return CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &child.info);
+}
+
+HWND ProbeHub(const std::vector<std::string>& probeLog)
+{
+    const std::string prefix = "ready hub ";
+    std::string ready = GameRunResult::Find(probeLog, prefix);
+    if (ready.empty())
+        return nullptr;
+    return SlotToWindow(static_cast<LONG>(std::strtoul(ready.c_str() + prefix.size(), nullptr, 10)));
+}
+
+} // namespace
+
+std::string GameRunResult::Find(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    for (const std::string& line : lines)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return line;
+    return {};
+}
+
+int GameRunResult::Count(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    int count = 0;
+    for (const std::string& line : lines)
+        count += line.compare(0, prefix.size(), prefix) == 0;
+    return count;
+}
+
+std::string GameRunResult::Dump() const
+{
+    std::string text;
+    const std::pair<const char*, const std::vector<std::string>*> logs[] = {
+        {"result", &result}, {"probe", &probeLog}, {"plugins", &pluginLog}, {"watchdog", &watchdogLog}};
+    for (const auto& [name, lines] : logs) {
+        text += std::string("--- ") + name + "\n";
+        for (const std::string& line : *lines)
+            text += line + "\n";
+    }
+    return text;
+}
+
+std::string QvtIni(const std::vector<std::string>& lines)
+{
+    std::string text = "[OstrinVadavuvu_v5]\r\n";
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+GameRunResult RunGame(const TempDir& folder, const GameRunOptions& options)
+{
+    GameRunResult run;
+    const std::wstring build = HostgameDir();
+    const std::wstring tools = folder / L"OstrinVadavuvu";
+    CreateDirectoryW(tools.c_str(), nullptr);
+    bool laidOut = CopyInto(build + L"\\hostgame.exe", folder / L"hostgame.exe") &&
+                   CopyInto(build + L"\\hspext_ext.dll", folder / L"hspext_ext.dll") &&
+                   CopyInto(build + L"\\z.hpi", folder / L"z.hpi") &&
+                   CopyInto(build + (options.brokenPlugins ? L"\\broken\\hmm.dll" : L"\\hmm.dll"), folder / L"hmm.dll") &&
+                   CopyInto(DistDir() + L"\\QvtDLL.dll", tools + L"\\QvtDLL.dll") &&
+                   WriteFileBytes(folder / L"scenario.txt", options.scenario) &&
+                   (options.qvtIni.empty() || WriteFileBytes(tools + L"\\Qvt.ini", options.qvtIni));
+    if (!laidOut)
+        return run;
+
+    PrivateDesktop desktop;
+    Child probe;
+    if (options.withProbe) {
+        ReadyEvent ready(L"probe");
+        std::wstring arguments = L"\"" + (folder / L"probe.log") + L"\" --lang " + options.probeLanguage +
+                                 L" --ready-event " + ready.Name();
+        if (!StartHelper(build + L"\\probe.exe", arguments, desktop.Name(), probe) || !ready.Wait(probe.info.hProcess))
+            return run;
+    }
+
+    // The game starts suspended so the watchdog is watching before its first instruction.
+    std::wstring gameExe = folder / L"hostgame.exe";
+    std::wstring commandLine = L"\"" + gameExe + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.lpDesktop = desktop.Name();
+    Child game;
+    std::string library = WideToAnsi(tools + L"\\QvtDLL.dll");
+    run.started = options.withLibrary
+                      ? DetourCreateProcessWithDllW(gameExe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                                                    CREATE_SUSPENDED, nullptr, folder.Path().c_str(), &startup,
+                                                    &game.info, library.c_str(), nullptr)
+                      : CreateProcessW(gameExe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                                       nullptr, folder.Path().c_str(), &startup, &game.info);
+    if (!run.started)
+        return run;
+    Child watchdog;
+    {
+        ReadyEvent ready(L"watchdog");
+        std::wstring arguments = L"\"" + (folder / L"watchdog.log") + L"\" " + std::to_wstring(game.info.dwProcessId) +
+                                 L" --answer " + options.watchdogAnswer + L" --ready-event " + ready.Name();
+        if (StartHelper(build + L"\\watchdog.exe", arguments, desktop.Name(), watchdog))
+            ready.Wait(watchdog.info.hProcess);
+    }
+    ResumeThread(game.info.hThread);
+    if (WaitForSingleObject(game.info.hProcess, options.timeoutMs) == WAIT_OBJECT_0) {
+        DWORD code = 0;
+        GetExitCodeProcess(game.info.hProcess, &code);
+        run.exitCode = static_cast<int>(code);
+    }
+    if (watchdog.info.hProcess)
+        WaitForSingleObject(watchdog.info.hProcess, kHelperEndMs);
+    if (probe.info.hProcess) {
+        if (HWND hub = ProbeHub(ReadLines(folder / L"probe.log")))
+            PostMessageW(hub, WM_CLOSE, 0, 0);
+        WaitForSingleObject(probe.info.hProcess, kHelperEndMs);
+    }
+
+    run.result = ReadLines(folder / L"hostgame-result.txt");
+    run.probeLog = ReadLines(folder / L"probe.log");
+    run.pluginLog = ReadLines(folder / L"plugins.log");
+    run.watchdogLog = ReadLines(folder / L"watchdog.log");
+    return run;
+}
+
+} // namespace qvt_test
