@@ -18,3 +18,19 @@ TEST(MessageBox, WarningGoesThroughTheSinkWithTheErrorCaption)
     }
     LanguageIndex = saved;
 }
+
+TEST(MessageBox, LongArgumentsAreCutAt1023Characters)
+{
+    qvt_test::MessageBoxRecorder recorder;
+    std::wstring path(5000, L'p');
+    ShowWarning(L"%ls\r\n%ls %ls", L"Cannot open file", L"File name", path.c_str());
+    ASSERT_EQ(recorder.Boxes().size(), 1u);
+    const std::wstring& text = recorder.Boxes()[0].text;
+    EXPECT_EQ(text.size(), 1023u);
+    EXPECT_EQ(text.substr(0, 28), L"Cannot open file\r\nFile name ");
+    EXPECT_EQ(text.back(), L'p');
+    std::string narrow(5000, 'n');
+    ShowWarning(L"%hs", narrow.c_str());
+    ASSERT_EQ(recorder.Boxes().size(), 2u);
+    EXPECT_EQ(recorder.Boxes()[1].text, std::wstring(1023, L'n'));
+}

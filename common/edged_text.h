@@ -1,0 +1,8 @@
+#pragma once
+// Text with a one-pixel edge around it, for overlays drawn over the game.
+#include <windows.h>
+
+// Draws the text in the edge colour at (x, y-1), (x-1, y), (x+1, y) and (x, y+1), then in the text
+// colour at (x, y), and gives the device context its previous text colour back. Returns the last
+// TextOutA's result. Uses TextOutA, never TabbedTextOutA, which the in-game library intercepts.
+BOOL DrawEdgedTextA(HDC dc, int x, int y, const char* text, COLORREF textColor, COLORREF edgeColor);
