@@ -17,20 +17,23 @@ namespace {
 const TextPair kNotInstalledCorrectly{L"Ostrin Dazurivo is not installed correctly.",
                                       L"Ostrin Vadavuvuが正しくインストールされていません。"};
 
+// Room for any path the system can give, so a long one is never cut into another folder's name.
+constexpr DWORD kModulePathChars = 32768;
+
 std::wstring ModuleFileName(HMODULE module)
 {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(module, path, MAX_PATH);
-    path[MAX_PATH - 1] = L'\0';
-    return path;
+    std::vector<wchar_t> path(kModulePathChars, L'\0');
+    GetModuleFileNameW(module, path.data(), kModulePathChars);
+    path.back() = L'\0';
+    return path.data();
 }
 
 std::string ModuleFileNameA(HMODULE module)
 {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(module, path, MAX_PATH);
-    path[MAX_PATH - 1] = '\0';
-    return path;
+    std::vector<char> path(kModulePathChars, '\0');
+    GetModuleFileNameA(module, path.data(), kModulePathChars);
+    path.back() = '\0';
+    return path.data();
 }
 
 // The last backslash of a narrow path, found character by character in the ANSI code page (a

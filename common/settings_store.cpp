@@ -109,7 +109,8 @@ void CSettingsStore::Register(const wchar_t* key, std::wstring* value) { binding
 void CSettingsStore::SetLocation(const std::wstring& sectionName, const std::wstring& path)
 {
     section = sectionName.substr(0, kLocationChars);
-    iniPath = path.substr(0, kLocationChars);
+    // The path is kept whole: cut, it would name another file, which Save would then write.
+    iniPath = path;
 }
 
 void CSettingsStore::Load()

@@ -68,7 +68,7 @@ public:
     void Register(const wchar_t* key, int* value);
     void Register(const wchar_t* key, std::wstring* value);
 
-    // Section and INI path, each cut to 259 characters.
+    // Section (cut to 259 characters) and INI path.
     void SetLocation(const std::wstring& sectionName, const std::wstring& path);
     const std::wstring& Section() const { return section; }
     const std::wstring& IniPath() const { return iniPath; }

@@ -57,16 +57,17 @@ LONG ValidateAttach(void** pointerToTarget, void* detour, size_t* stolen)
 }
 
 // Every target must take the jump before any is written, or the commit could stop half way.
-bool TargetsWritable()
+// Returns the first entry that cannot, or -1.
+int FirstUnwritableTarget()
 {
     for (size_t i = 0; i < g_transaction.count; ++i) {
         const QueuedAttach& entry = g_transaction.entries[i];
         DWORD oldProtection = 0;
         if (!VirtualProtect(entry.target, entry.stolen, PAGE_EXECUTE_READWRITE, &oldProtection))
-            return false;
+            return static_cast<int>(i);
         VirtualProtect(entry.target, entry.stolen, oldProtection, &oldProtection);
     }
-    return true;
+    return -1;
 }
 
 } // namespace
@@ -119,8 +120,11 @@ LONG DetourTransactionCommit()
     size_t count = g_transaction.count;
     if (count == 0)
         return NO_ERROR;
-    if (!TargetsWritable())
+    // With no failed attach, entry i came from attach call i.
+    if (int unwritable = FirstUnwritableTarget(); unwritable >= 0) {
+        g_lastFailedIndex = unwritable;
         return ERROR_ACCESS_DENIED;
+    }
 
     auto* block = static_cast<uint8_t*>(
         VirtualAlloc(nullptr, count * kit::kTrampolineSize, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));

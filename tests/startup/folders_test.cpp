@@ -42,6 +42,22 @@ TEST(Folders, GameFoldersAreTheToolFoldersParent)
     EXPECT_FALSE(DeriveGameFolders(folders));
 }
 
+// In Shift-JIS the second byte of a character can be 0x5C, the backslash: the narrow game folder
+// must be cut at the real last backslash.
+TEST(Folders, NarrowFoldersSkipShiftJisTrailBytes)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "needs code page 932";
+    const std::wstring tool = L"C:\\ソフト\\表";
+    ASSERT_EQ(WideToAnsi(tool).back(), '\\') << "表 ends in a 0x5C trail byte";
+    ProgramFolders folders;
+    SetToolFolders(folders, tool, WideToAnsi(tool));
+    ASSERT_TRUE(DeriveGameFolders(folders));
+    EXPECT_EQ(AnsiToWide(folders.gameFolderA), L"C:\\ソフト");
+    EXPECT_EQ(AnsiToWide(folders.saveFolderA), L"C:\\ソフト\\save");
+    EXPECT_EQ(AnsiToWide(folders.saveBakFolderA), tool + L"\\save.bak");
+}
+
 TEST(Folders, JoinPathPutsOneBackslashBetween)
 {
     EXPECT_EQ(JoinPath(L"C:\\a", L"b"), L"C:\\a\\b");
@@ -106,6 +122,21 @@ TEST(Folders, DerivedFromTheProgramsOwnFolder)
     ASSERT_EQ(result.exitCode, 1);
     ExpectFoldersOf(result, tools, dir.Path());
     EXPECT_EQ(result.Get(L"current"), tools);
+}
+
+// A Japanese folder name under the Japanese code page, narrow folders included.
+TEST(Folders, DerivedFromAJapaneseFolder)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "needs code page 932";
+    TempDir dir(L"folders-japanese");
+    std::wstring game = dir / L"ソフト表";
+    std::wstring tools = game + L"\\OstrinVadavuvu";
+    CreateDirectoryW(game.c_str(), nullptr);
+    CreateDirectoryW(tools.c_str(), nullptr);
+    ProbeResult result = RunProbe(tools + L"\\QvtConfig.exe", L"folders", dir / L"out.txt");
+    ASSERT_EQ(result.exitCode, 1);
+    ExpectFoldersOf(result, tools, game);
 }
 
 // In the game, the tools are "OstrinVadavuvu" beside the game program, and the current folder stays.

@@ -416,6 +416,23 @@ TEST(SettingsPresets, ProgramStartUpReadsTheIniBesideTheProgram)
         EXPECT_EQ(result.Get(L"iInterval"), std::wstring(mode) == L"config" ? L"300" : L"0");
         EXPECT_EQ(result.Get(L"BuildLabel").substr(0, 1), L"[");
     }
+    // The library reads the same file from the game program's side.
+    ProbeResult result = RunProbe(dir / L"game.exe", L"library", dir / L"out.txt");
+    ASSERT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.Get(L"wstrOstrin"), L"game.exe");
+    EXPECT_EQ(result.Get(L"iWeightGraphColor_Lose"), L"11534255");
+    EXPECT_EQ(result.Get(L"iWeightGraphColor_Gain"), L"10198015");
+    EXPECT_EQ(result.Get(L"iInterval"), L"0");
+    EXPECT_EQ(result.Get(L"iLanguage"), expectedLanguage);
+}
+
+TEST(SettingsStore, PathLongerThanTheLimitIsKeptWhole)
+{
+    CSettingsStore store;
+    std::wstring path = L"C:\\" + std::wstring(300, L'd') + L"\\Qvt.ini";
+    store.SetLocation(std::wstring(300, L's'), path);
+    EXPECT_EQ(store.Section().size(), 259u);
+    EXPECT_EQ(store.IniPath(), path);
 }
 
 } // namespace
