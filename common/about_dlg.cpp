@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "common/format.h"
+#include "common/program_start.h"
 #include "common/texts.h"
 
 namespace {
@@ -43,6 +44,10 @@ void ShellOpen(HWND owner, const wchar_t* address)
         g_shellOpenSink(owner, address);
     else
         ShellExecuteW(owner, L"open", address, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+CAboutDlg::CAboutDlg() : buildLabel_(BuildLabel)
+{
 }
 
 CAboutDlg::CAboutDlg(std::wstring buildLabel, std::wstring helpAddress)

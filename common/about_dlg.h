@@ -12,6 +12,8 @@ public:
     static constexpr int kLinkId = 1001;
     static constexpr int kNoticeId = 1002;
 
+    // Shows the program's build label (BuildLabel) and no help site.
+    CAboutDlg();
     // buildLabel: the label shown after the product title, e.g. "[Apr 20, 2024]".
     // helpAddress: the address behind the link; empty shows that there is no help site.
     explicit CAboutDlg(std::wstring buildLabel, std::wstring helpAddress = L"");

@@ -6,6 +6,7 @@
 
 #include "common/color_text.h"
 #include "common/format.h"
+#include "common/popup_menu.h"
 #include "common/texts.h"
 
 namespace {
@@ -19,7 +20,7 @@ ColorChooser g_chooser = nullptr;
 UINT TrackAtCursor(HMENU menu, HWND owner, POINT at)
 {
     return static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, owner, nullptr));
+        TrackPopupMenuOnMonitor(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, owner, nullptr));
 }
 
 bool ChooseWithDialog(HWND owner, COLORREF initial, COLORREF* customColors, COLORREF* chosen)

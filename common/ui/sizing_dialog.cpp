@@ -1,7 +1,6 @@
 #include "common/ui/sizing_dialog.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "common/format.h"
 
@@ -39,9 +38,9 @@ RECT ResolvePlaceRect(RECT mapped, int cx, int cy)
     return mapped;
 }
 
-int OptionInt(const TableStore& table, const wchar_t* key)
+int OptionInt(const CZcsvTable& table, const wchar_t* key)
 {
-    return _wtoi(table.GetOptionValue(table.OptionIndex(key)).c_str());
+    return ParseZcsvInt(table.GetOptionValue(table.OptionIndex(key)));
 }
 
 CSizingDialog::CSizingDialog(int minWidthAt96, int minHeightAt96)
@@ -61,7 +60,7 @@ RECT CSizingDialog::PlaceControl(HWND dialog, HWND control, int cx, int cy, int 
     return rect;
 }
 
-void CSizingDialog::RestoreWindowSize(HWND dialog, const TableStore& table)
+void CSizingDialog::RestoreWindowSize(HWND dialog, const CZcsvTable& table)
 {
     int width = std::max(OptionInt(table, L"WindowWidth"), MinWidth());
     int height = std::max(OptionInt(table, L"WindowHeight"), MinHeight());
@@ -69,14 +68,14 @@ void CSizingDialog::RestoreWindowSize(HWND dialog, const TableStore& table)
     MoveWindow(dialog, 0, 0, width, height, TRUE);
 }
 
-void CSizingDialog::ShowRestoredState(HWND dialog, const TableStore& table)
+void CSizingDialog::ShowRestoredState(HWND dialog, const CZcsvTable& table)
 {
     CenterWindowOnParent(dialog);
     if (table.OptionIndex(L"WindowMaximized") >= 0 && OptionInt(table, L"WindowMaximized") != 0)
         ShowWindow(dialog, SW_MAXIMIZE);
 }
 
-void CSizingDialog::StoreWindowSize(HWND dialog, TableStore& table)
+void CSizingDialog::StoreWindowSize(HWND dialog, CZcsvTable& table)
 {
     WINDOWPLACEMENT placement{sizeof(placement)};
     if (!GetWindowPlacement(dialog, &placement))

@@ -10,7 +10,7 @@
 #include <windows.h>
 
 #include "common/ui/dialog.h"
-#include "common/ui/table_store.h"
+#include "common/zcsv_table.h"
 
 // MulDiv(pixels, dpi, 96).
 int ScaleForDpi(int pixelsAt96, int dpi);
@@ -19,8 +19,8 @@ void ClampSizingRect(UINT edge, RECT& rect, int minWidth, int minHeight);
 // A rectangle already converted to pixels: negative left or top, and right or bottom of zero or
 // less, count from the right or bottom edge of a client area of cx × cy.
 RECT ResolvePlaceRect(RECT mapped, int cx, int cy);
-// The integer value of an option ("123" → 123; missing or not a number → 0).
-int OptionInt(const TableStore& table, const wchar_t* key);
+// The integer value of an option, read like the C library's atoi (missing or not a number → 0).
+int OptionInt(const CZcsvTable& table, const wchar_t* key);
 
 class CSizingDialog : public CDialogBase {
 public:
@@ -38,11 +38,11 @@ public:
 
     // Sizes the window from the table, at least the minimum; it is sized twice so that the
     // WM_SIZE layout always runs.
-    void RestoreWindowSize(HWND dialog, const TableStore& table);
+    void RestoreWindowSize(HWND dialog, const CZcsvTable& table);
     // Centres the dialog on its parent, and maximises it when "WindowMaximized" is set.
-    void ShowRestoredState(HWND dialog, const TableStore& table);
+    void ShowRestoredState(HWND dialog, const CZcsvTable& table);
     // Writes the restored size and the maximised state into the table.
-    void StoreWindowSize(HWND dialog, TableStore& table);
+    void StoreWindowSize(HWND dialog, CZcsvTable& table);
 
 protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;

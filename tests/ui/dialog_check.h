@@ -50,8 +50,9 @@ void ExpectControlsMatch(HWND dialog, const DialogItem (&items)[N], bool checkTe
         if ((item.style & WS_BORDER) && (GetWindowLongW(child, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
             expected &= ~WS_BORDER;
         EXPECT_EQ(style & expected, expected) << std::hex << style << " vs " << expected;
-        if (checkTexts && !item.text.ordinal && !item.text.Current().empty())
+        if (checkTexts && !item.text.ordinal && !item.text.Current().empty()) {
             EXPECT_EQ(WindowText(child), item.text.Current());
+        }
         // The dialog manager converts position and size separately.
         RECT units{item.x, item.y, item.cx, item.cy};
         MapDialogRect(dialog, &units);
@@ -63,8 +64,9 @@ void ExpectControlsMatch(HWND dialog, const DialogItem (&items)[N], bool checkTe
         EXPECT_EQ(got.top, want.top);
         EXPECT_EQ(got.right, want.right);
         // A combo box's window has its closed height; the template height is the drop-down's.
-        if (ControlClassName(item.cls) != L"ComboBox")
+        if (ControlClassName(item.cls) != L"ComboBox") {
             EXPECT_EQ(got.bottom, want.bottom);
+        }
     }
     EXPECT_EQ(child, nullptr) << "more children than template items";
 }

@@ -4,6 +4,7 @@
 
 #include "common/about_dlg.h"
 #include "common/edit_string_dlg.h"
+#include "common/program_start.h"
 #include "common/texts.h"
 #include "tests/ui/dialog_check.h"
 
@@ -147,9 +148,18 @@ TEST(AboutDlg, ShowsTitleAndLabelOpensTheLinkAndCloses)
     }
     SetShellOpenSink(previousSink);
 
-    DriveScope drive([&](CDialogBase& dialog) { Click(dialog, IDOK); });
-    CAboutDlg dlg(L"[2026/12/16]");
+    // By default the box shows the program's build label.
+    std::wstring shown;
+    DriveScope drive([&](CDialogBase& dialog) {
+        shown = WindowText(dialog.Item(1000));
+        Click(dialog, IDOK);
+    });
+    std::wstring savedLabel = BuildLabel;
+    BuildLabel = L"[2026/12/16]";
+    CAboutDlg dlg;
     EXPECT_EQ(dlg.DoModal(nullptr), IDOK);
+    BuildLabel = savedLabel;
+    EXPECT_EQ(shown, L"Ostrin Dazurivo [2026/12/16]");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ui/sizing_dialog.h"
-#include "tests/ui/memory_table_store.h"
+#include "common/zcsv_table.h"
 
 // RECT lives in the global namespace, so its printers do too.
 inline bool operator==(const RECT& a, const RECT& b)
@@ -72,7 +72,7 @@ const DialogItem kListProbeItems[] = {
 
 class CListProbeDlg : public CSizingDialog {
 public:
-    explicit CListProbeDlg(TableStore& table) : CSizingDialog(636, 444), table_(table) {}
+    explicit CListProbeDlg(CZcsvTable& table) : CSizingDialog(636, 444), table_(table) {}
     RECT okRect{};
     RECT listRect{};
     int layouts = 0;
@@ -99,7 +99,7 @@ protected:
     }
 
 private:
-    TableStore& table_;
+    CZcsvTable& table_;
 };
 
 RECT WindowRectOf(HWND window)
@@ -111,7 +111,7 @@ RECT WindowRectOf(HWND window)
 
 TEST(SizingDialog, RestoresAtLeastTheScaledMinimumAndLaysOutFromTheEdges)
 {
-    MemoryTableStore table;
+    CZcsvTable table;
     table.SetOption(L"WindowWidth", L"500");
     table.SetOption(L"WindowHeight", L"not a number");
     CListProbeDlg dlg(table);
@@ -150,7 +150,7 @@ TEST(SizingDialog, RestoresAtLeastTheScaledMinimumAndLaysOutFromTheEdges)
 
 TEST(SizingDialog, StoresTheRestoredSizeAndMaximisedStateAndOpensMaximised)
 {
-    MemoryTableStore table;
+    CZcsvTable table;
     table.SetOption(L"WindowWidth", L"700");
     table.SetOption(L"WindowHeight", L"500");
     {

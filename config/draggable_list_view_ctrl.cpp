@@ -1,0 +1,263 @@
+#include "config/draggable_list_view_ctrl.h"
+
+#include "common/message_box.h"
+
+namespace {
+// Signed client coordinates of a mouse message (windowsx.h would redefine SubclassWindow).
+int MouseX(LPARAM lParam)
+{
+    return static_cast<short>(LOWORD(lParam));
+}
+int MouseY(LPARAM lParam)
+{
+    return static_cast<short>(HIWORD(lParam));
+}
+
+std::wstring ItemText(HWND list, int row, int column)
+{
+    wchar_t buffer[1024] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = buffer;
+    item.cchTextMax = 1024;
+    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    return buffer;
+}
+
+[[noreturn]] void FailAndExit(const wchar_t* text)
+{
+    ShowMessageBox(nullptr, text, L"", MB_OK | MB_ICONERROR);
+    ExitProcess(0);
+}
+} // namespace
+
+CDraggableListViewCtrl::~CDraggableListViewCtrl()
+{
+    if (dragImage_)
+        ImageList_Destroy(dragImage_);
+}
+
+bool CDraggableListViewCtrl::SubclassWindow(HWND list)
+{
+    LONG style = GetWindowLongW(list, GWL_STYLE);
+    style = (style & ~LVS_TYPEMASK) | LVS_REPORT | LVS_SINGLESEL;
+    SetWindowLongW(list, GWL_STYLE, style);
+    return CSubclassedWindow::SubclassWindow(list);
+}
+
+int CDraggableListViewCtrl::HeaderCount() const
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageW(Hwnd(), LVM_GETHEADER, 0, 0));
+    return header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+int CDraggableListViewCtrl::SelectedRow() const
+{
+    return static_cast<int>(SendMessageW(Hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void CDraggableListViewCtrl::InsertColumns(const TextPair* columns, int count)
+{
+    if (!table)
+        ShowFatalError(L"DraggerbleListViewCtrl Error\r\n\r\nzcsv is null");
+    for (int i = 0; i < count; ++i) {
+        int n = HeaderCount();
+        const std::wstring& name = columns[i].Current();
+        headerMap[name] = n + 1;
+        // Past 16 columns there is no slot; the next press on the list reports the overflow.
+        if (n < kMaxColumns)
+            columnNames[n] = name;
+
+        LVCOLUMNW column{};
+        column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        column.fmt = LVCFMT_LEFT;
+        column.cx = static_cast<int>(SendMessageW(Hwnd(), LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(name.c_str()))) + 15;
+        column.pszText = const_cast<wchar_t*>(name.c_str());
+        column.iSubItem = n;
+        SendMessageW(Hwnd(), LVM_INSERTCOLUMNW, n, reinterpret_cast<LPARAM>(&column));
+
+        if (table->ColumnIndex(columns[i].English()) < 0)
+            table->AddColumn(columns[i].English());
+    }
+}
+
+int CDraggableListViewCtrl::DeleteSelectedRow()
+{
+    int row = SelectedRow();
+    if (row < 0)
+        return -1;
+    SendMessageW(Hwnd(), LVM_DELETEITEM, row, 0);
+    if (table && row < table->RowCount())
+        table->DeleteRow(row);
+    return row;
+}
+
+bool CDraggableListViewCtrl::OnMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(MouseX(lParam), MouseY(lParam));
+        break;
+    case WM_LBUTTONUP:
+        OnLButtonUp(MouseX(lParam), MouseY(lParam));
+        break;
+    case WM_MOUSEMOVE:
+        if (dragging_)
+            ImageList_DragMove(MouseX(lParam), MouseY(lParam));
+        break;
+    default:
+        return false;
+    }
+    result = 0;
+    return true;
+}
+
+void CDraggableListViewCtrl::CheckColumnCount(int count) const
+{
+    if (count > kMaxColumns)
+        FailAndExit(L"CDraggableListViewCtrl Error: Too many columns. (>16)");
+}
+
+void CDraggableListViewCtrl::OnLButtonDown(int x, int y)
+{
+    int count = HeaderCount();
+    CheckColumnCount(count);
+
+    LVHITTESTINFO hit{};
+    hit.pt = {x, y};
+    SendMessageW(Hwnd(), LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    int row = hit.iItem;
+    if (row < 0)
+        return;
+
+    if (hit.flags & LVHT_ONITEMSTATEICON) {
+        UINT state = static_cast<UINT>(SendMessageW(Hwnd(), LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK)) >> 12;
+        LVITEMW item{};
+        item.stateMask = LVIS_STATEIMAGEMASK;
+        item.state = INDEXTOSTATEIMAGEMASK(state == 1 ? 2 : 1);
+        SendMessageW(Hwnd(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+        return;
+    }
+    if (!(hit.flags & LVHT_ONITEMLABEL))
+        return;
+
+    EndDrag(); // a drag image still held from an interrupted drag
+    if (row != SelectedRow()) {
+        LVITEMW item{};
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(Hwnd(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+        SetFocus(Hwnd());
+        return;
+    }
+
+    dragging_ = true;
+    dragColumnCount_ = count;
+    // The pressed row is the one that moves, whatever happens to the selection meanwhile.
+    dragRow_ = row;
+    dragCells_.clear();
+    if (table) {
+        for (int column = 0; column < table->ColumnCount(); ++column)
+            dragCells_.push_back(table->GetCell(row, column, L""));
+    }
+    for (int column = 0; column < count; ++column)
+        dragTexts_[column] = ItemText(Hwnd(), row, column);
+    LVITEMW data{};
+    data.mask = LVIF_PARAM;
+    data.iItem = row;
+    SendMessageW(Hwnd(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+    dragItemData_ = data.lParam;
+
+    dragImage_ = CreateDragImage(row);
+    ImageList_BeginDrag(dragImage_, 0, -16, 0);
+    ImageList_DragEnter(Hwnd(), x, y);
+    SetCapture(Hwnd());
+}
+
+void CDraggableListViewCtrl::OnLButtonUp(int x, int y)
+{
+    if (!dragging_)
+        return;
+    if (HeaderCount() != dragColumnCount_)
+        FailAndExit(L"CDraggableListViewCtrl Error: Column count is not match.");
+
+    int rowCount = static_cast<int>(SendMessageW(Hwnd(), LVM_GETITEMCOUNT, 0, 0));
+    int from = dragRow_ < rowCount ? dragRow_ : -1;
+    dragging_ = false;
+    LVHITTESTINFO hit{};
+    hit.pt = {x, y};
+    SendMessageW(Hwnd(), LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    int to = hit.iItem;
+
+    if (to >= 0 && from >= 0 && to != from && hit.iSubItem >= 0) {
+        SendMessageW(Hwnd(), LVM_DELETEITEM, from, 0);
+        if (table && from < table->RowCount()) {
+            table->DeleteRow(from);
+            table->InsertEmptyRow(to);
+            for (int column = 0; column < static_cast<int>(dragCells_.size()); ++column)
+                table->SetCell(to, column, dragCells_[column]);
+        }
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = to;
+        item.pszText = dragTexts_[0].data();
+        int inserted = static_cast<int>(SendMessageW(Hwnd(), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+        for (int column = 1; column < dragColumnCount_; ++column) {
+            LVITEMW sub{};
+            sub.iSubItem = column;
+            sub.pszText = dragTexts_[column].data();
+            SendMessageW(Hwnd(), LVM_SETITEMTEXTW, inserted, reinterpret_cast<LPARAM>(&sub));
+        }
+        LVITEMW data{};
+        data.mask = LVIF_PARAM;
+        data.iItem = inserted;
+        SendMessageW(Hwnd(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+        dragItemData_ = data.lParam;
+        LVITEMW select{};
+        select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        select.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(Hwnd(), LVM_SETITEMSTATE, inserted, reinterpret_cast<LPARAM>(&select));
+    }
+    EndDrag();
+}
+
+void CDraggableListViewCtrl::EndDrag()
+{
+    if (dragImage_) {
+        ImageList_DragLeave(Hwnd());
+        ImageList_EndDrag();
+        ImageList_Destroy(dragImage_);
+        dragImage_ = nullptr;
+        ReleaseCapture();
+    }
+    InvalidateRect(Hwnd(), nullptr, TRUE);
+}
+
+HIMAGELIST CDraggableListViewCtrl::CreateDragImage(int row)
+{
+    RECT rect{};
+    rect.left = LVIR_BOUNDS;
+    SendMessageW(Hwnd(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+    int width = static_cast<int>(SendMessageW(Hwnd(), LVM_GETCOLUMNWIDTH, 0, 0));
+    int height = rect.bottom - rect.top;
+    HIMAGELIST images = ImageList_Create(width, height, ILC_COLOR24, 1, 1);
+
+    HDC listDc = GetDC(Hwnd());
+    HDC dc = CreateCompatibleDC(listDc);
+    HBITMAP bitmap = CreateCompatibleBitmap(listDc, rect.right - rect.left, height);
+    ReleaseDC(Hwnd(), listDc);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Hwnd(), WM_GETFONT, 0, 0)));
+    RECT fill{0, 0, rect.right - rect.left, height};
+    FillRect(dc, &fill, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetBkColor(dc, RGB(0, 0, 0));
+    std::wstring text = ItemText(Hwnd(), row, 0);
+    TextOutW(dc, 1, 2, text.c_str(), static_cast<int>(text.size()));
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteDC(dc);
+    ImageList_AddMasked(images, bitmap, RGB(0, 0, 0));
+    DeleteObject(bitmap);
+    return images;
+}
