@@ -77,7 +77,7 @@ void ShowLogCopyMenu(HWND owner, HWND view, POINT point)
     if (!menu)
         return;
     AppendMenuW(menu, MF_STRING, kCopyMenuItemId, kCopyMenuText);
-    BOOL chosen = TrackPopupMenuOnMonitor(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN,
+    BOOL chosen = TrackPopupMenuOnMonitor(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
                                           point.x, point.y, owner, nullptr);
     if (chosen == static_cast<BOOL>(kCopyMenuItemId) && view)
         SendMessageW(view, WM_COPY, 0, 0);
