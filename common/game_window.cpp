@@ -1,12 +1,9 @@
 #include "common/game_window.h"
 
+#include "common/hub.h"
 #include "common/texts.h"
 
 namespace {
-
-// Byte offsets of the two hub slots read here.
-constexpr int kGameWindowSlot = 0;
-constexpr int kScalerWindowSlot = 36;
 
 constexpr int kTitleChars = 255;
 
@@ -22,12 +19,6 @@ std::wstring WindowClass(HWND window)
     wchar_t name[256] = {};
     GetClassNameW(window, name, 256);
     return name;
-}
-
-HWND SlotWindow(HWND hub, int offset)
-{
-    // Slots hold 32-bit handles; the programs are 32-bit.
-    return reinterpret_cast<HWND>(static_cast<LONG_PTR>(GetWindowLongW(hub, offset)));
 }
 
 } // namespace
@@ -75,17 +66,21 @@ HWND GetGameWindow(HWND hub)
 {
     if (!hub)
         return nullptr;
-    HWND scaler = SlotWindow(hub, kScalerWindowSlot);
+    HWND scaler = SlotToWindow(ReadHubSlot(hub, HUB_SCALER_HWND));
     if (scaler && IsWindow(scaler))
         return scaler;
-    return SlotWindow(hub, kGameWindowSlot);
+    return SlotToWindow(ReadHubSlot(hub, HUB_GAME_HWND));
 }
 
 HWND GameWindowHub()
 {
-    // The program's hub handle, looked up once; the hub module's own cache can take this place.
-    static HWND hub = FindWindowW(L"OstrinVadavuvuUI", kHubWindowTitle.Current().c_str());
-    return hub;
+    // The program's cached hub: searched here the first time, renewed by every later FindHubWindow.
+    static bool searched = false;
+    if (!searched) {
+        FindHubWindow();
+        searched = true;
+    }
+    return CachedHubWindow();
 }
 
 HWND GetGameWindow() { return GetGameWindow(GameWindowHub()); }

@@ -4,11 +4,11 @@
 #include <gdiplus.h>
 
 #include "common/hub.h"
-#include "common/texts.h"
+#include "common/program_start.h"
+#include "common/settings_store.h"
 #include "ingame/detour_table.h"
-#include "ingame/library_settings.h"
 #include "ingame/ostrin_state.h"
-#include "ingame/version_label.h"
+#include "ingame/small_hooks.h"
 
 CompanionHandles Companions;
 HMODULE LibraryModule = nullptr;
@@ -17,7 +17,13 @@ namespace {
 ULONG_PTR g_gdiplusToken = 0;
 }
 
-void OnEveryEntryCall() { ClearCheatSettings(Settings); }
+// These three never stay on past the next start or end of a thread of the game.
+void OnEveryEntryCall()
+{
+    Settings.enDangerCheat = 0;
+    Settings.enWeightAdjust = 0;
+    Settings.enSkillBoost = 0;
+}
 
 // Runs under the loader lock on the thread that loads the library, before any code of the game
 // when the launcher started the game with the library. The order matters: the detours are in
@@ -33,12 +39,12 @@ void OnProcessAttach(HMODULE module)
     BindPluginFunctions();
     AttachDetours();
 
-    LibraryFolders folders = SetUpLibraryFolders();
-    LoadLibrarySettings(Settings, folders.iniPath, GetUserDefaultLCID());
-    SetLanguageIndex(Settings.iLanguage);
-
-    BuildVersionLabel();
-    // The feature tables (labels, enchant finder, list colours, quick-search colours) are read here.
+    // Folders with the installation check (which may end the process), settings, language, and
+    // the build label that goes into the game's title and the error suffix.
+    StartUpProgram(ProgramKind::Library);
+    RealDateOverride = {Settings.enCustomRealDate, Settings.iCustomRealDate_Month, Settings.iCustomRealDate_Day};
+    // The feature tables (labels, enchant finder, list and quick-search colours) belong here, after
+    // the settings they depend on.
     LibraryModule = module;
 
     Companions.logWindow = FindCompanionWindow(CompanionWindowTitles::FullLog);
@@ -57,6 +63,7 @@ void OnProcessAttach(HMODULE module)
 // call the intercepted functions.
 void OnProcessDetach()
 {
-    Gdiplus::GdiplusShutdown(g_gdiplusToken);
+    if (g_gdiplusToken)
+        Gdiplus::GdiplusShutdown(g_gdiplusToken);
     CoUninitialize();
 }

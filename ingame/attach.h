@@ -13,6 +13,9 @@ extern CompanionHandles Companions;
 // The library's own module (its resources are loaded from it).
 extern HMODULE LibraryModule;
 
+// The log window found at attach (0 when the launcher's was not open).
+inline HWND LibraryLogWindow() { return Companions.logWindow; }
+
 // Every entry call, whatever the reason, begins with this.
 void OnEveryEntryCall();
 void OnProcessAttach(HMODULE module);

@@ -1,15 +1,107 @@
 #pragma once
-// The library's state of the game. Detours reach it on the game's threads, so it stays trivially
-// destructible: it is still valid when a detour runs after the library's statics are gone.
+// What the library has learned from the game's drawing: the game window and its variant, where
+// the message row, gold line and list sit, the selected row and page, the last message-row texts
+// and the game's font. One static object, run by the text dispatcher on the game's window thread.
+// Detours reach it, so it stays trivially destructible: it is still valid when a detour runs after
+// the library's statics are gone (the ring buffers are never freed for the same reason).
+#include <windows.h>
+
+#include <cstdint>
 #include <type_traits>
 
-struct COstrinState {
-    // Written by the _gfini@16 detour: the width the game asked for and that it just asked.
-    int gfiniWidth = 0;
-    int gfiniFlag = 0;
-    // The screen kind last written into the hub (0 before the attach writes the first one).
+#include "ingame/text_rules.h"
+
+// The game's language, 0 English, 1 Japanese; learned when the game reads its config.txt.
+extern int GameLanguage;
+// The game's main window, 0 until the first drawn text finds it.
+extern HWND GameWindow;
+
+constexpr size_t kMessageRingSize = 8;
+constexpr size_t kMessageRingBytes = 4096;
+// The reload slot is read at most this often: under Wine a read of another process's window is a
+// server round trip, and the dispatcher runs for every text.
+constexpr DWORD kHubPollIntervalMs = 50;
+
+class COstrinState {
+public:
+    COstrinState();
+    COstrinState(const COstrinState&) = delete;
+    COstrinState& operator=(const COstrinState&) = delete;
+
+    // The state object's own step for each drawn text.
+    void PreTabbedTextOutA(HDC dc, int x, int y, const char* text, int count);
+    // Rereads the display switches when the configuration program asks for it (reload bit 0x1).
+    void ReloadDisplaySettings();
+    // Locates the game arrays that come from the heap, once each (on every drawn text).
+    void InitArrays();
+    // Screen detection (filled in with the screen rules).
+    void DetectScreen(HDC dc, int x, int y, const char* text, int count);
+    // The message row: fixed by the first welcome line once a map is loaded.
+    void DetectMessageRow(int x, int y, const char* text);
+
+    // Written by the gfini detour: the game sized its highlight bar.
+    void NoteGfini(int width)
+    {
+        gfiniWidth = width;
+        gfiniFlag = true;
+    }
+
+    // The last message-row text written into the ring (English games only), "" before any.
+    const char* LastMessage() const;
+
+    int selectedRow = 0;
+    int page = 0;
+    int family = 0;
+    int subKind = 0;
     int lastScreenKind = 0;
+    bool skipOnce = false;
+    bool treasureMap = false;
+
+    char* messageRing[kMessageRingSize] = {};
+    int ringPosition = 0;
+
+    char owner[256] = {};
+    HFONT gameFont = nullptr;
+
+    int gfiniWidth = 0;
+    bool gfiniFlag = false;
+
+    int clientWidth = 0;
+    int clientHeight = 0;
+    GameVariant variant;
+
+    // List geometry, written by the list extender.
+    int listHeaderX = 0;
+    int listHeaderY = 0;
+    int listRowX = 0;
+    int listRow0Y = 0;
+    int weightHeaderY = 0;
+
+    int goldLineX = -1;
+    int goldLineY = 0;
+    int messageRowX = 0;
+    int messageRowY = 0;
+    StatusAnchor statusAnchor{0, 0};
+    int aliasListX = 0;
+    int aliasListY = 0;
+    int aliasListX14 = 0;
+    int aliasListY49 = 0;
+    bool shop = false;
+    wchar_t windowTitle[512] = {};
+
+private:
+    void FirstUse();
+    void CaptureGameFont(HDC dc);
+
+    bool initialised_ = false; // the first-use step was tried (set again while not laid out)
+    bool fontRestoreSent_ = false;
+    bool reloadPolled_ = false;
+    DWORD lastReloadPoll_ = 0;
 };
+
 static_assert(std::is_trivially_destructible_v<COstrinState>);
 
 extern COstrinState OstrinState;
+
+// Sends the hub WM_COMMAND TRAY_WP_RESTORE_DLL: the launcher restores its window layout.
+void SendRestoreWindowPlacement();

@@ -5,8 +5,6 @@
 // and MCI functions on the game's window thread.
 #include "ingame/detour_table.h"
 
-LPVOID WINAPI Hook_HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) { return True_HeapAlloc(heap, flags, bytes); }
-
 HANDLE WINAPI Hook_CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                                DWORD creation, DWORD flags, HANDLE templateFile)
 {
@@ -36,21 +34,12 @@ BOOL WINAPI Hook_WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD w
 
 BOOL WINAPI Hook_CloseHandle(HANDLE object) { return True_CloseHandle(object); }
 
-LONG WINAPI Hook_TabbedTextOutA(HDC dc, int x, int y, LPCSTR text, int count, int tabCount, const INT* tabStops,
-                                int tabOrigin)
-{
-    return True_TabbedTextOutA(dc, x, y, text, count, tabCount, tabStops, tabOrigin);
-}
-
 BOOL WINAPI Hook_BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                         DWORD rop)
 {
     return True_BitBlt(destination, x, y, width, height, source, sourceX, sourceY, rop);
 }
 
-int WINAPI Hook_zOpen(int pHandle, int name, int c, int compress) { return True_zOpen(pHandle, name, c, compress); }
-int WINAPI Hook_zRead(int destination, int handle, int size, int d) { return True_zRead(destination, handle, size, d); }
-int WINAPI Hook_zClose(int handle, int b, int c, int d) { return True_zClose(handle, b, c, d); }
 
 MCIERROR WINAPI Hook_mciSendStringA(LPCSTR command, LPSTR returnString, UINT returnLength, HWND callback)
 {

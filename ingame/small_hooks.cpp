@@ -2,15 +2,16 @@
 #include "ingame/small_hooks.h"
 
 #include "ingame/detour_table.h"
-#include "ingame/library_settings.h"
 #include "ingame/ostrin_state.h"
 
-void ApplyCustomRealDate(SYSTEMTIME& time, bool enabled, int month, int day)
+CustomRealDate RealDateOverride;
+
+void ApplyCustomRealDate(SYSTEMTIME& time, const CustomRealDate& date)
 {
-    if (!enabled)
+    if (!date.enabled)
         return;
-    time.wMonth = static_cast<WORD>(month);
-    time.wDay = static_cast<WORD>(day);
+    time.wMonth = static_cast<WORD>(date.month);
+    time.wDay = static_cast<WORD>(date.day);
 }
 
 // Thread: the game's window thread, before the game sizes its window or draws a selected row.
@@ -26,6 +27,5 @@ void WINAPI Hook_GetLocalTime(LPSYSTEMTIME time)
 {
     True_GetLocalTime(time);
     if (time)
-        ApplyCustomRealDate(*time, Settings.enCustomRealDate != 0, Settings.iCustomRealDate_Month,
-                            Settings.iCustomRealDate_Day);
+        ApplyCustomRealDate(*time, RealDateOverride);
 }

@@ -88,13 +88,7 @@ void CAudioPlayer::GetErrorText(std::wstring& text) { Active()->GetErrorText(tex
 void CAudioPlayer::Close() { Active()->Close(); }
 bool CAudioPlayer::SetSoundFont(const std::wstring& path) { return bass_->SetSoundFont(path); }
 
-const std::wstring& CAudioPlayer::GetPattern(int i) const
-{
-    static const std::wstring empty;
-    if (i < 0 || i >= GetPatternCount())
-        return empty;
-    return patterns_[static_cast<size_t>(i)];
-}
+const std::wstring& CAudioPlayer::GetPattern(int i) const { return PatternAt(patterns_, i); }
 
 int CAudioPlayer::GetPatternCount() const { return static_cast<int>(patterns_.size()); }
 

@@ -1,5 +1,7 @@
 #include "common/audio/bass_api.h"
 
+#include "common/audio/audio_folder.h"
+
 namespace bass {
 namespace {
 
@@ -61,7 +63,7 @@ void Bind(HMODULE module, const char* name, T& target)
 
 HMODULE LoadFromProgramFolder(const wchar_t* fileName)
 {
-    std::wstring path = ProgramFolder() + L"\\" + fileName;
+    std::wstring path = AudioProgramFolder() + L"\\" + fileName;
     return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
@@ -113,17 +115,6 @@ R Call(Fn fn, R missing, Args... args)
 }
 
 } // namespace
-
-std::wstring ProgramFolder()
-{
-    wchar_t path[MAX_PATH * 2];
-    DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
-    if (length == 0 || length >= std::size(path))
-        return L".";
-    std::wstring folder(path, length);
-    size_t slash = folder.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? L"." : folder.substr(0, slash);
-}
 
 bool IsLoaded() { return Api().bassModule != nullptr; }
 

@@ -63,9 +63,6 @@ struct MidiFont {
     int bank;
 };
 
-// The folder of the running program (no trailing backslash).
-std::wstring ProgramFolder();
-
 // Whether "bass.dll" could be loaded (binds on first use).
 bool IsLoaded();
 

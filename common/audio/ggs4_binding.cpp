@@ -1,6 +1,6 @@
 #include "common/audio/ggs4_binding.h"
 
-#include "common/audio/bass_api.h"
+#include "common/audio/audio_folder.h"
 
 const char* const CGgs4Binding::kExportNames[kExportCount] = {
     "GGS4OpenDevice",       "GGS4CloseDevice",       "GGS4AddDlsW",          "GGS4AddDlsA",
@@ -38,7 +38,7 @@ int CGgs4Binding::Bind()
     CGgs4Binding& binding = Instance();
     if (module_)
         return 0;
-    std::wstring path = bass::ProgramFolder() + L"\\GuruGuruSMF4.dll";
+    std::wstring path = AudioProgramFolder() + L"\\GuruGuruSMF4.dll";
     module_ = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!module_)
         return 1;

@@ -9,7 +9,12 @@ MciPlayStep NextMciPlayStep(int playsLeft)
 
 CMciPlayer::CMciPlayer(HWND owner) { owner_ = owner; }
 
-CMciPlayer::~CMciPlayer() = default;
+CMciPlayer::~CMciPlayer()
+{
+    // A player dropped while its file is open would leave the sequencer playing and taken.
+    if (openParams_.wDeviceID != 0)
+        Close();
+}
 
 bool CMciPlayer::Open(const std::wstring& path, int loop)
 {

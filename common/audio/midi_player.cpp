@@ -6,13 +6,15 @@ CMidiPlayer::CMidiPlayer() { patterns_.push_back(L"*.mid"); }
 
 CMidiPlayer::~CMidiPlayer() = default;
 
-const std::wstring& CMidiPlayer::GetPattern(int i) const
+const std::wstring& PatternAt(const std::vector<std::wstring>& patterns, int i)
 {
     static const std::wstring empty;
-    if (i < 0 || i >= GetPatternCount())
+    if (i < 0 || static_cast<size_t>(i) >= patterns.size())
         return empty;
-    return patterns_[static_cast<size_t>(i)];
+    return patterns[static_cast<size_t>(i)];
 }
+
+const std::wstring& CMidiPlayer::GetPattern(int i) const { return PatternAt(patterns_, i); }
 
 int CMidiPlayer::GetPatternCount() const { return static_cast<int>(patterns_.size()); }
 

@@ -48,5 +48,8 @@ public:
     bool SetSoundFont(const std::wstring& path) override;
 };
 
+// Entry i of a pattern list; an empty text outside the list.
+const std::wstring& PatternAt(const std::vector<std::wstring>& patterns, int i);
+
 // The info and error text of back ends that have nothing to tell.
 extern const wchar_t kPlayerTextNotAvailable[];

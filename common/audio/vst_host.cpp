@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/audio/bass_api.h"
+#include "common/audio/audio_folder.h"
 #include "common/format.h"
 
 VstCommandText MakeVstCommandText(const std::wstring& text)
@@ -86,7 +86,7 @@ LRESULT SendVstCommandNumber(VstCommand command, int number)
 HWND StartVstHost(int bits, HWND hwndpf, HWND hwndee, DWORD timeoutMs)
 {
     // From the program folder: the current folder may be wherever a file dialog left it.
-    std::wstring folder = VstHostFolder(bass::ProgramFolder(), bits);
+    std::wstring folder = VstHostFolder(AudioProgramFolder(), bits);
     std::wstring program = VstHostProgram(folder, bits);
     std::wstring commandLine = VstHostCommandLine(folder, bits, GetCurrentProcessId(), hwndpf, hwndee);
     STARTUPINFOW startup{};

@@ -25,6 +25,7 @@ HWND CWindowBase::Create(const wchar_t* className, const wchar_t* title, DWORD s
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
         wc.lpszClassName = className;
+        PrepareWindowClass(wc);
         if (!RegisterClassExW(&wc))
             return nullptr;
     }

@@ -37,6 +37,8 @@ protected:
     virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // Called after WM_NCDESTROY, when the handle is gone.
     virtual void OnFinalMessage() {}
+    // Adjusts the class (style, extra window bytes, icon) before Create registers it on first use.
+    virtual void PrepareWindowClass(WNDCLASSEXW&) {}
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

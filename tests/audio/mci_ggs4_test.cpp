@@ -46,11 +46,13 @@ TEST_F(MciChild, LoopValueCountsPlaysAndNotices)
     EXPECT_NE(MciMode(player.GetDeviceId()), static_cast<DWORD>(MCI_MODE_PLAY));
     player.Close();
 
-    CMciPlayer silent(owner.Handle());
-    ASSERT_TRUE(silent.Open(OwnFolder() + L"\\song.mid", 0));
-    EXPECT_TRUE(silent.Play());
-    EXPECT_NE(MciMode(silent.GetDeviceId()), static_cast<DWORD>(MCI_MODE_PLAY));
-    silent.Close();
+    auto* silent = new CMciPlayer(owner.Handle());
+    ASSERT_TRUE(silent->Open(OwnFolder() + L"\\song.mid", 0));
+    EXPECT_TRUE(silent->Play());
+    MCIDEVICEID device = silent->GetDeviceId();
+    EXPECT_EQ(MciMode(device), static_cast<DWORD>(MCI_MODE_STOP));
+    delete silent; // closes the device it still held
+    EXPECT_EQ(MciMode(device), 0u);
 }
 
 TEST_F(MciChild, MissingFileFailsWithTheSystemText)

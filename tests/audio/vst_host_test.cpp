@@ -54,7 +54,8 @@ TEST_F(VstChild, HostStartAndTheSevenCommands)
     std::wstring instrument = OwnFolder() + L"\\Synth 32.dll";
     DWORD started = GetTickCount();
     ASSERT_TRUE(player.SetSoundFont(instrument));
-    EXPECT_LT(GetTickCount() - started, 4000u); // waits for the window, not a fixed time
+    // It waited for the window, not a fixed time, and served the host's message meanwhile.
+    EXPECT_LT(GetTickCount() - started, 4000u);
     EXPECT_EQ(player.GetVstBits(), 32);
 
     std::wstring song = OwnFolder() + L"\\song.mid";
@@ -77,6 +78,7 @@ TEST_F(VstChild, HostStartAndTheSevenCommands)
                                         static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(pf.Handle())),
                                         static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(ee.Handle())));
     EXPECT_EQ(starts[0], expectedStart);
+    EXPECT_THAT(log, ::testing::Contains("pid=" + pid + " ping answered=1"));
     EXPECT_EQ(Commands(log, pid), (std::vector<std::string>{"5 " + Utf8(instrument), "1 " + Utf8(song), "2 ", "3 ",
                                                              "4 ", "6 ", "7 "}));
 
@@ -136,6 +138,7 @@ TEST(VstHost, FakeHostProgram)
     folder.Write(L"short.dll", "MZ");
     folder.Write(L"song.mid", SmallMidiFile());
     folder.Write(L"font.sf2", "RIFF fake soundfont");
+    folder.Write(L"vst32\\ping_first", "");
     folder.RunChild("VstChild.HostStartAndTheSevenCommands");
     DeleteFileW((folder / L"vst32\\vsthost.log").c_str());
     folder.RunChild("VstChild.ChangingInstrumentQuitsTheRunningHost");

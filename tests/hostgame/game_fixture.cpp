@@ -17,6 +17,75 @@ std::wstring HostgameDir() { return BuildDir() + L"\\tests\\hostgame"; }
 
 bool CopyInto(const std::wstring& from, const std::wstring& to) { return CopyFileW(from.c_str(), to.c_str(), FALSE); }
 
+std::wstring UniqueName(const std::wstring& role)
+{
+    static LONG counter = 0;
+    return L"qvt-" + role + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(InterlockedIncrement(&counter));
+}
+
+// An event the helper programs signal when they are ready.
+class ReadyEvent {
+public:
+    explicit ReadyEvent(const std::wstring& role) : name_(UniqueName(role))
+    {
+        event_ = CreateEventW(nullptr, TRUE, FALSE, name_.c_str());
+    }
+    ~ReadyEvent() { CloseHandle(event_); }
+    ReadyEvent(const ReadyEvent&) = delete;
+    ReadyEvent& operator=(const ReadyEvent&) = delete;
+    const std::wstring& Name() const { return name_; }
+    // Waits for the signal, or for the helper's end (which means it failed).
+    bool Wait(HANDLE process) const
+    {
+        HANDLE handles[2] = {event_, process};
+        return WaitForMultipleObjects(2, handles, FALSE, kHelperStartMs) == WAIT_OBJECT_0;
+    }
+
+private:
+    std::wstring name_;
+    HANDLE event_;
+};
+
+// A child process that is terminated if it is still running when the run is over.
+struct Child {
+    PROCESS_INFORMATION info{};
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child()
+    {
+        if (info.hProcess) {
+            if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT)
+                TerminateProcess(info.hProcess, 1);
+            CloseHandle(info.hProcess);
+        }
+        if (info.hThread)
+            CloseHandle(info.hThread);
+    }
+};
+
+bool StartHelper(const std::wstring& exe, const std::wstring& arguments, wchar_t* desktop, PROCESS_INFORMATION& info)
+{
+    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.lpDesktop = desktop;
+    return CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &info);
+}
+
+HWND ProbeHub(const std::vector<std::string>& probeLog)
+{
+    const std::string prefix = "ready hub ";
+    std::string ready = GameRunResult::Find(probeLog, prefix);
+    if (ready.empty())
+        return nullptr;
+    return SlotToWindow(static_cast<LONG>(std::strtoul(ready.c_str() + prefix.size(), nullptr, 10)));
+}
+
+} // namespace
+
 std::vector<std::string> ReadLines(const std::wstring& path)
 {
     std::string bytes;
@@ -37,90 +106,43 @@ std::vector<std::string> ReadLines(const std::wstring& path)
     return lines;
 }
 
-// A desktop of the run's own, closed with the run.
-class PrivateDesktop {
-public:
-    PrivateDesktop()
-    {
-        static LONG counter = 0;
-        name_ = L"qvt-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(InterlockedIncrement(&counter));
-        desktop_ = CreateDesktopW(name_.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-    }
-    ~PrivateDesktop()
-    {
-        if (desktop_)
-            CloseDesktop(desktop_);
-    }
-    PrivateDesktop(const PrivateDesktop&) = delete;
-    PrivateDesktop& operator=(const PrivateDesktop&) = delete;
-    wchar_t* Name() { return name_.data(); }
-
-private:
-    std::wstring name_;
-    HDESK desktop_ = nullptr;
-};
-
-// An event the helper programs signal when they are ready.
-class ReadyEvent {
-public:
-    explicit ReadyEvent(const std::wstring& role)
-    {
-        static LONG counter = 0;
-        name_ = L"qvt-ready-" + role + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(InterlockedIncrement(&counter));
-        event_ = CreateEventW(nullptr, TRUE, FALSE, name_.c_str());
-    }
-    ~ReadyEvent() { CloseHandle(event_); }
-    ReadyEvent(const ReadyEvent&) = delete;
-    ReadyEvent& operator=(const ReadyEvent&) = delete;
-    const std::wstring& Name() const { return name_; }
-    // Waits for the signal, or for the helper's end (which means it failed).
-    bool Wait(HANDLE process) const
-    {
-        HANDLE handles[2] = {event_, process};
-        return WaitForMultipleObjects(2, handles, FALSE, kHelperStartMs) == WAIT_OBJECT_0;
-    }
-
-private:
-    std::wstring name_;
-    HANDLE event_;
-};
-
-struct Child {
-    PROCESS_INFORMATION info{};
-    ~Child()
-    {
-        if (info.hProcess) {
-            if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT)
-                TerminateProcess(info.hProcess, 1);
-            CloseHandle(info.hProcess);
-        }
-        if (info.hThread)
-            CloseHandle(info.hThread);
-    }
-};
-
-bool StartHelper(const std::wstring& exe, const std::wstring& arguments, wchar_t* desktop, Child& child)
+TestDesktop::TestDesktop() : name_(UniqueName(L"desktop"))
 {
-    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.lpDesktop = desktop;
-    return CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &child.info);
+    desktop_ = CreateDesktopW(name_.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
 }
 
-HWND ProbeHub(const std::vector<std::string>& probeLog)
+TestDesktop::~TestDesktop()
 {
-    const std::string prefix = "ready hub ";
-    std::string ready = GameRunResult::Find(probeLog, prefix);
-    if (ready.empty())
-        return nullptr;
-    return SlotToWindow(static_cast<LONG>(std::strtoul(ready.c_str() + prefix.size(), nullptr, 10)));
+    if (desktop_)
+        CloseDesktop(desktop_);
 }
 
-} // namespace
+bool ProbeProcess::Start(TestDesktop& desktop, const std::wstring& logPath, const std::wstring& language,
+                         const std::wstring& extraArguments)
+{
+    logPath_ = logPath;
+    ReadyEvent ready(L"probe");
+    std::wstring arguments = L"\"" + logPath + L"\" --lang " + language + L" --ready-event " + ready.Name() + L" " +
+                             extraArguments;
+    if (!StartHelper(HostgameDir() + L"\\probe.exe", arguments, desktop.Name(), process_))
+        return false;
+    return ready.Wait(process_.hProcess);
+}
+
+void ProbeProcess::Stop()
+{
+    if (!process_.hProcess)
+        return;
+    if (HWND hub = ProbeHub(Log()))
+        PostMessageW(hub, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process_.hProcess, kHelperEndMs) != WAIT_OBJECT_0)
+        TerminateProcess(process_.hProcess, 1);
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+    process_ = {};
+}
+
+std::vector<std::string> ProbeProcess::Log() const { return ReadLines(logPath_); }
 
 std::string GameRunResult::Find(const std::vector<std::string>& lines, const std::string& prefix)
 {
@@ -136,6 +158,15 @@ int GameRunResult::Count(const std::vector<std::string>& lines, const std::strin
     for (const std::string& line : lines)
         count += line.compare(0, prefix.size(), prefix) == 0;
     return count;
+}
+
+std::vector<std::string> GameRunResult::All(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            found.push_back(line);
+    return found;
 }
 
 std::string GameRunResult::Dump() const
@@ -175,15 +206,12 @@ GameRunResult RunGame(const TempDir& folder, const GameRunOptions& options)
     if (!laidOut)
         return run;
 
-    PrivateDesktop desktop;
-    Child probe;
-    if (options.withProbe) {
-        ReadyEvent ready(L"probe");
-        std::wstring arguments = L"\"" + (folder / L"probe.log") + L"\" --lang " + options.probeLanguage +
-                                 L" --ready-event " + ready.Name();
-        if (!StartHelper(build + L"\\probe.exe", arguments, desktop.Name(), probe) || !ready.Wait(probe.info.hProcess))
-            return run;
-    }
+    TestDesktop desktop;
+    ProbeProcess probe;
+    std::wstring probeArguments =
+        options.probeReloadBits ? L"--reload-bits " + std::to_wstring(options.probeReloadBits) : std::wstring();
+    if (options.withProbe && !probe.Start(desktop, folder / L"probe.log", options.probeLanguage, probeArguments))
+        return run;
 
     // The game starts suspended so the watchdog is watching before its first instruction.
     std::wstring gameExe = folder / L"hostgame.exe";
@@ -206,7 +234,7 @@ GameRunResult RunGame(const TempDir& folder, const GameRunOptions& options)
         ReadyEvent ready(L"watchdog");
         std::wstring arguments = L"\"" + (folder / L"watchdog.log") + L"\" " + std::to_wstring(game.info.dwProcessId) +
                                  L" --answer " + options.watchdogAnswer + L" --ready-event " + ready.Name();
-        if (StartHelper(build + L"\\watchdog.exe", arguments, desktop.Name(), watchdog))
+        if (StartHelper(build + L"\\watchdog.exe", arguments, desktop.Name(), watchdog.info))
             ready.Wait(watchdog.info.hProcess);
     }
     ResumeThread(game.info.hThread);
@@ -214,14 +242,12 @@ GameRunResult RunGame(const TempDir& folder, const GameRunOptions& options)
         DWORD code = 0;
         GetExitCodeProcess(game.info.hProcess, &code);
         run.exitCode = static_cast<int>(code);
+    } else {
+        TerminateProcess(game.info.hProcess, 1); // the watchdog then ends with it
     }
     if (watchdog.info.hProcess)
         WaitForSingleObject(watchdog.info.hProcess, kHelperEndMs);
-    if (probe.info.hProcess) {
-        if (HWND hub = ProbeHub(ReadLines(folder / L"probe.log")))
-            PostMessageW(hub, WM_CLOSE, 0, 0);
-        WaitForSingleObject(probe.info.hProcess, kHelperEndMs);
-    }
+    probe.Stop();
 
     run.result = ReadLines(folder / L"hostgame-result.txt");
     run.probeLog = ReadLines(folder / L"probe.log");

@@ -20,6 +20,7 @@ struct GameRunOptions {
     bool brokenPlugins = false; // hmm.dll without _DMSTOP@16
     bool withLibrary = true;    // start the game with QvtDLL.dll loaded
     bool withProbe = true;      // start the probe (the hub) before the game
+    long probeReloadBits = 0;   // the probe's slot 8 when it is ready (--reload-bits)
     std::wstring probeLanguage = L"en";
     std::wstring watchdogAnswer = L"ok";
     DWORD timeoutMs = 60000;
@@ -36,9 +37,47 @@ struct GameRunResult {
     // The first line of `lines` that starts with `prefix`, or "" when there is none.
     static std::string Find(const std::vector<std::string>& lines, const std::string& prefix);
     static int Count(const std::vector<std::string>& lines, const std::string& prefix);
+    static std::vector<std::string> All(const std::vector<std::string>& lines, const std::string& prefix);
     // Every log of the run, for the message of a failed check.
     std::string Dump() const;
 };
+
+// A desktop of its own for one run. Windows are looked up per desktop: what runs on it sees only
+// the windows of its own run.
+class TestDesktop {
+public:
+    TestDesktop();
+    ~TestDesktop();
+    TestDesktop(const TestDesktop&) = delete;
+    TestDesktop& operator=(const TestDesktop&) = delete;
+    wchar_t* Name() { return name_.data(); }
+    HDESK Handle() const { return desktop_; }
+
+private:
+    std::wstring name_;
+    HDESK desktop_ = nullptr;
+};
+
+// The probe as the launcher's hub (see probe.cpp for its log lines).
+class ProbeProcess {
+public:
+    ProbeProcess() = default;
+    ~ProbeProcess() { Stop(); }
+    ProbeProcess(const ProbeProcess&) = delete;
+    ProbeProcess& operator=(const ProbeProcess&) = delete;
+    // Starts it on `desktop` and waits until its windows exist.
+    bool Start(TestDesktop& desktop, const std::wstring& logPath, const std::wstring& language,
+               const std::wstring& extraArguments = L"");
+    // Closes the hub and waits for the probe's end; its log is complete afterwards.
+    void Stop();
+    std::vector<std::string> Log() const;
+
+private:
+    std::wstring logPath_;
+    PROCESS_INFORMATION process_{};
+};
+
+std::vector<std::string> ReadLines(const std::wstring& path);
 
 // Builds the folder layout in `folder` and runs the game once.
 GameRunResult RunGame(const TempDir& folder, const GameRunOptions& options);

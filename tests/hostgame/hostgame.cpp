@@ -1,14 +1,17 @@
 // The test game: behaves like the host game as far as the in-game library observes it. It runs the
-// scenario file given on its command line (default "scenario.txt" beside it) and writes what
-// happened to the result file (default "hostgame-result.txt" beside it). See README.md.
+// scenario file given on its command line (default "scenario.txt" beside it, and a built-in demo
+// when that is missing) and writes what happened to the result file (default
+// "hostgame-result.txt" beside it). See README.md.
 #include <windows.h>
 #include <mmsystem.h>
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/hostgame/game_data.h"
 #include "tests/hostgame/scenario.h"
 
 // The engine marker that the launcher looks for in the game program.
@@ -118,7 +121,11 @@ struct Game {
     bool closed = false;
     int zHandle = 0;
     std::string zBuffer;
-    std::vector<void*> blocks;
+    struct Block {
+        char* data;
+        size_t size;
+    };
+    std::vector<Block> blocks;
     int exitCode = 0;
     bool exitNow = false;
 };
@@ -340,11 +347,30 @@ void CmdHeap(const ScenarioLine& line)
     for (size_t i = 0; i < line.words.size(); ++i) {
         void* block = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, static_cast<SIZE_T>(WordInt(line, i)));
         if (block) {
-            g_game.blocks.push_back(block);
+            g_game.blocks.push_back({static_cast<char*>(block), static_cast<size_t>(WordInt(line, i))});
             ++made;
         }
     }
     Result("heap %d", made);
+}
+
+// Writes 32-bit words into a block of "heap" (numbered from 0 in allocation order), as the game
+// fills its arrays; writes outside the block are refused.
+void CmdPoke(const ScenarioLine& line)
+{
+    size_t index = static_cast<size_t>(WordInt(line, 0, -1));
+    size_t offset = static_cast<size_t>(WordInt(line, 1, -1));
+    size_t words = line.words.size() > 2 ? line.words.size() - 2 : 0;
+    if (index >= g_game.blocks.size() || offset > g_game.blocks[index].size ||
+        words * 4 > g_game.blocks[index].size - offset) {
+        Result("poke -1");
+        return;
+    }
+    for (size_t i = 0; i < words; ++i) {
+        int32_t value = WordInt(line, i + 2);
+        memcpy(g_game.blocks[index].data + offset + i * 4, &value, 4);
+    }
+    Result("poke %u", static_cast<unsigned>(words));
 }
 
 void CmdReadFile(const ScenarioLine& line)
@@ -420,6 +446,13 @@ void CmdHookCheck(const ScenarioLine&)
     Result("hooks-in-force %d", inForce);
 }
 
+// A message box of the game's own, as the library's boxes appear to the watchdog.
+void CmdMsgBox(const ScenarioLine& line)
+{
+    std::wstring text = Widen(RestAfterWords(line, 0));
+    Result("msgbox %d", MessageBoxW(g_game.window, text.c_str(), L"hostgame", MB_OKCANCEL | MB_TASKMODAL));
+}
+
 void CmdExit(const ScenarioLine& line)
 {
     g_game.exitCode = WordInt(line, 0, 0);
@@ -439,10 +472,29 @@ const Command kCommands[] = {
     {"plugins", CmdPlugins, false}, {"gfini", CmdGfini, false},      {"zopen", CmdZOpen, false},
     {"zread", CmdZRead, false},     {"zwrite", CmdZWrite, false},    {"zclose", CmdZClose, false},
     {"dmload", CmdDmLoad, false},   {"dmplay", CmdDmPlay, false},    {"dmstop", CmdDmStop, false},
-    {"mci", CmdMci, false},         {"heap", CmdHeap, false},        {"readfile", CmdReadFile, false},
+    {"mci", CmdMci, false},         {"heap", CmdHeap, false},        {"poke", CmdPoke, false},        {"readfile", CmdReadFile, false},
     {"writefile", CmdWriteFile, false}, {"localtime", CmdLocalTime, false}, {"startup", CmdStartup, false},
-    {"hookcheck", CmdHookCheck, false}, {"exit", CmdExit, false},
+    {"hookcheck", CmdHookCheck, false}, {"msgbox", CmdMsgBox, false}, {"exit", CmdExit, false},
+    // The game's data and the library's view of it (game_data.cpp).
+    {"pattern", CmdPattern, false},     {"names", CmdNames, false},      {"savefiles", CmdSaveFiles, false},
+    {"loadsave", CmdLoadSave, false},   {"arraycheck", CmdArrayCheck, false}, {"longtext", CmdLongText, true},
+    {"hubset", CmdHubSet, false},       {"hubget", CmdHubGet, false},    {"gamewindow", CmdGameWindow, true},
+    {"benchframes", CmdBenchFrames, true},
 };
+
+// What the game plays when no scenario file lies beside it: a screen to look at until it is closed.
+const char kDemoScenario[] =
+    "window Ostrin ver 1.22 (test game)\n"
+    "plugins\n"
+    "font -16 Arial\n"
+    "color FFFFFF\n"
+    "text 20 20 Ostrin test game\n"
+    "color C0C0C0\n"
+    "text 20 41 Welcome to the demo. The in-game library sees every text drawn here.\n"
+    "color FFD700\n"
+    "text 20 560 Gold: 12345\n"
+    "frame\n"
+    "pump 3600000\n";
 
 bool ReadWholeFile(const std::wstring& path, std::string& bytes)
 {
@@ -468,6 +520,22 @@ std::wstring BesideExe(const wchar_t* name)
 
 } // namespace
 
+void HostgameResult(const char* format, ...)
+{
+    if (!g_result)
+        return;
+    va_list args;
+    va_start(args, format);
+    vfprintf(g_result, format, args);
+    va_end(args);
+    fputc('\n', g_result);
+    fflush(g_result);
+}
+HWND HostgameWindow() { return g_game.window; }
+HDC HostgameBackDC() { return g_game.backDC; }
+int HostgameWidth() { return g_game.width; }
+int HostgameHeight() { return g_game.height; }
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     int argc = __argc;
@@ -477,8 +545,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     g_result = _wfopen(resultPath.c_str(), L"wb");
     std::string text;
     if (!ReadWholeFile(scenarioPath, text)) {
-        Result("error no-scenario");
-        return 2;
+        if (argc > 1) {
+            Result("error no-scenario");
+            return 2;
+        }
+        text = kDemoScenario;
     }
     for (const ScenarioLine& line : ParseScenario(text)) {
         const Command* found = nullptr;

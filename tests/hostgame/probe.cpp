@@ -2,7 +2,7 @@
 // its slots and mailboxes, and the companion dialogs the library finds by caption. It pumps
 // messages (slot writes from another process wait for that under Wine) and logs what arrives:
 //   probe.exe <log file> [--lang en|ja] [--ready-event name] [--reload-bits n]
-// Log lines: "ready hub <hwnd>", "slot <offset> <value>" on each change, "copydata <window>
+// Log lines: "window <name> <hwnd>" for each companion, "ready hub <hwnd>", "slot <offset> <value>" on each change, "copydata <window>
 // <dwData> <cbData> <hex bytes>", "command <id>", "message <number> <wParam> <lParam>",
 // "hotkey <window> <id>", "settext <box> <text>". A WM_CLOSE to the hub ends it.
 #include <windows.h>
@@ -179,6 +179,7 @@ int wmain(int argc, wchar_t** argv)
         companion.window = CreateCompanion(CompanionCaption(*companion.title));
         if (companion.slot >= 0)
             SetWindowLongW(g_hub, companion.slot, WindowToSlot(companion.window));
+        log.Line("window %s %lu", companion.logName, static_cast<unsigned long>(WindowToSlot(companion.window)));
     }
     PollSlots();
     SetTimer(g_hub, kSlotTimer, kSlotPollMs, nullptr);

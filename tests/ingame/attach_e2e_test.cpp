@@ -58,8 +58,9 @@ TEST(AttachEndToEnd, LoadedAtStartEveryDetourInForceAndPassingThrough)
     EXPECT_EQ(HooksInForce(run), 18);
     EXPECT_EQ(GameRunResult::Count(run.result, "hook "), 18);
     for (const std::string& line : run.result) {
-        if (line.compare(0, 5, "hook ") == 0)
+        if (line.compare(0, 5, "hook ") == 0) {
             EXPECT_EQ(line.back(), '1') << line;
+        }
     }
 
     // Each call reached the game's own function once, with its arguments unchanged.
@@ -75,7 +76,8 @@ TEST(AttachEndToEnd, LoadedAtStartEveryDetourInForceAndPassingThrough)
     EXPECT_EQ(GameRunResult::Find(run.result, "zclose "), "zclose 0");
     EXPECT_NE(GameRunResult::Find(run.result, "mci "), "");
     EXPECT_EQ(GameRunResult::Find(run.result, "dmplay "), "dmplay 0");
-    EXPECT_EQ(GameRunResult::Find(run.result, "title "), "title Ostrin ver 1.22");
+    // The first drawn text found the game window and added the library's name and label.
+    EXPECT_EQ(GameRunResult::Find(run.result, "title ").rfind("title Ostrin ver 1.22 / Dazurivo [", 0), 0u);
     std::vector<std::string> expectedPluginCalls = {
         "gfini 0 170 19 0", "zOpen data.txt 0 1", "zRead 1 5 0", "zClose 1 0 0 0",
         "DMLOADFNAME 0 sound\\bgm01.mid 0 0", "DMPLAY 1 0 0 0", "DMSTOP 0 0 0 0",
@@ -112,6 +114,18 @@ TEST(AttachEndToEnd, BrokenPluginSetAttachesNothingAndTheGameRuns)
     EXPECT_EQ(localTime.substr(10, 4), std::to_string(now.wYear));
     // Still done without detours: the hub learns the main view.
     EXPECT_EQ(GameRunResult::Find(run.probeLog, "slot 4 "), "slot 4 2");
+}
+
+TEST(AttachEndToEnd, WithoutAHubTheAttachStillCompletes)
+{
+    TempDir folder(L"attach-nohub");
+    GameRunOptions options;
+    options.scenario = "plugins\nhookcheck\nwindow Ostrin\ntext 5 5 abc\nframe\nexit 4\n";
+    options.withProbe = false;
+    GameRunResult run = RunGame(folder, options);
+    ASSERT_EQ(run.exitCode, 4) << run.Dump();
+    EXPECT_EQ(HooksInForce(run), 18) << run.Dump();
+    EXPECT_EQ(GameRunResult::Find(run.result, "frame "), "frame 1");
 }
 
 TEST(AttachEndToEnd, CustomRealDateGivesDecember24AtTheCurrentClockTime)

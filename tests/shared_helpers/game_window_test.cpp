@@ -4,6 +4,7 @@
 
 #include "common/game_window.h"
 #include "common/numlock.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -108,34 +109,37 @@ TEST(GameWindowFinder, WindowsOfAnotherThread)
 }
 
 // A hub of the launcher's kind made here: slot 36 wins while it holds a window, else slot 0.
+// On a desktop of its own, so the hub lookup cannot find another test program's hub.
 TEST(GameWindowFromHub, ScalerWindowFirstThenGameWindow)
 {
-    RegisterClassOnce(L"OstrinVadavuvuUI", 40);
-    HWND hub = CreateWindowExW(0, L"OstrinVadavuvuUI", L"Ostrin Dazurivo", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
-                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(hub, nullptr);
-    HWND game = MakeWindow(L"hspwnd0", L"Ostrin", false);
-    HWND scaler = MakeWindow(L"STATIC", L"scaler", false);
-    auto slot = [](HWND window) { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(window)); };
+    qvt_test::RunOnPrivateDesktop([] {
+        RegisterClassOnce(L"OstrinVadavuvuUI", 40);
+        HWND hub = CreateWindowExW(0, L"OstrinVadavuvuUI", L"Ostrin Dazurivo", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                   nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(hub, nullptr);
+        HWND game = MakeWindow(L"hspwnd0", L"Ostrin", false);
+        HWND scaler = MakeWindow(L"STATIC", L"scaler", false);
+        auto slot = [](HWND window) { return static_cast<LONG>(reinterpret_cast<LONG_PTR>(window)); };
 
-    EXPECT_EQ(GetGameWindow(hub), nullptr);
-    SetWindowLongW(hub, 0, slot(game));
-    EXPECT_EQ(GetGameWindow(hub), game);
-    SetWindowLongW(hub, 36, slot(scaler));
-    EXPECT_EQ(GetGameWindow(hub), scaler);
-    DestroyWindow(scaler);
-    EXPECT_EQ(GetGameWindow(hub), game) << "a closed scaler window falls back to slot 0";
-    EXPECT_EQ(GetGameWindow(nullptr), nullptr);
+        EXPECT_EQ(GetGameWindow(hub), nullptr);
+        SetWindowLongW(hub, 0, slot(game));
+        EXPECT_EQ(GetGameWindow(hub), game);
+        SetWindowLongW(hub, 36, slot(scaler));
+        EXPECT_EQ(GetGameWindow(hub), scaler);
+        DestroyWindow(scaler);
+        EXPECT_EQ(GetGameWindow(hub), game) << "a closed scaler window falls back to slot 0";
+        EXPECT_EQ(GetGameWindow(nullptr), nullptr);
 
-    // Without an argument the program's own hub lookup is used.
-    HWND found = GameWindowHub();
-    ASSERT_NE(found, nullptr);
-    wchar_t className[64] = {};
-    GetClassNameW(found, className, 64);
-    EXPECT_STREQ(className, L"OstrinVadavuvuUI");
-    EXPECT_EQ(GetGameWindow(), GetGameWindow(found));
-    DestroyWindow(game);
-    DestroyWindow(hub);
+        // Without an argument the program's own hub lookup is used.
+        HWND found = GameWindowHub();
+        ASSERT_NE(found, nullptr);
+        wchar_t className[64] = {};
+        GetClassNameW(found, className, 64);
+        EXPECT_STREQ(className, L"OstrinVadavuvuUI");
+        EXPECT_EQ(GetGameWindow(), GetGameWindow(found));
+        DestroyWindow(game);
+        DestroyWindow(hub);
+    });
 }
 
 // A keyboard whose NumLock toggles on each key-down, recording what was sent.

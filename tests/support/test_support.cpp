@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "common/message_box.h"
 #include "common/text_convert.h"
@@ -140,6 +141,23 @@ int RunProcess(const std::wstring& exe, const std::wstring& arguments, const std
         TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hProcess);
     return static_cast<int>(code);
+}
+
+void RunOnPrivateDesktop(const std::function<void()>& work)
+{
+    static int counter = 0;
+    std::wstring name = L"qvt-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+    HDESK desktop = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    if (!desktop) {
+        work();
+        return;
+    }
+    std::thread thread([&] {
+        SetThreadDesktop(desktop);
+        work();
+    });
+    thread.join();
+    CloseDesktop(desktop);
 }
 
 } // namespace qvt_test

@@ -2,6 +2,7 @@
 // Helpers shared by the test programs (which run under Wine).
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,9 @@ public:
 // did not end within timeoutMs (it is then terminated).
 int RunProcess(const std::wstring& exe, const std::wstring& arguments, const std::wstring& workDir,
                DWORD timeoutMs = 30000);
+
+// Runs `work` on a thread of a desktop of its own, so that windows found by class (the hub)
+// are only this test's, even while other test programs run at the same time.
+void RunOnPrivateDesktop(const std::function<void()>& work);
 
 } // namespace qvt_test

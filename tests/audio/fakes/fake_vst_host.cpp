@@ -1,7 +1,8 @@
 // A stand-in for the VST host programs QvtVstHost32.exe / QvtVstHost64.exe: registers the window
 // class named after its own file, logs its start (command line, working folder) and every
 // WM_COPYDATA command to vsthost.log beside itself, and ends on the quit command or when the
-// process that started it ends. A file "no_window" beside it makes it end without a window.
+// process that started it ends. A file "no_window" beside it makes it end without a window; a
+// file "ping_first" makes it send a message to hwndpf (in the starter) before its window exists.
 #include <windows.h>
 
 #include <string>
@@ -33,10 +34,15 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-DWORD ParentPid(const std::wstring& commandLine)
+unsigned long Argument(const std::wstring& commandLine, const wchar_t* key)
 {
-    size_t at = commandLine.find(L" pid=");
-    return at == std::wstring::npos ? 0 : static_cast<DWORD>(_wtoi(commandLine.c_str() + at + 5));
+    size_t at = commandLine.find(key);
+    return at == std::wstring::npos ? 0 : wcstoul(commandLine.c_str() + at + wcslen(key), nullptr, 10);
+}
+
+bool MarkerExists(const wchar_t* name)
+{
+    return GetFileAttributesW((fake::OwnFolder() + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 } // namespace
 
@@ -47,9 +53,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     std::wstring commandLine = GetCommandLineW();
     fake::Log(kLog, "pid=%lu start cwd=%s cmdline=%s", GetCurrentProcessId(), fake::Utf8(cwd).c_str(),
               fake::Utf8(commandLine).c_str());
-    if (GetFileAttributesW((fake::OwnFolder() + L"\\no_window").c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (MarkerExists(L"no_window")) {
         fake::Log(kLog, "pid=%lu end without window", GetCurrentProcessId());
         return 0;
+    }
+
+    if (MarkerExists(L"ping_first")) {
+        // A starter that waited without serving sent messages would hold us here until the timeout.
+        HWND starter = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(Argument(commandLine, L" hwndpf=")));
+        DWORD_PTR result = 0;
+        LRESULT answered = SendMessageTimeoutW(starter, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+        fake::Log(kLog, "pid=%lu ping answered=%d", GetCurrentProcessId(), answered ? 1 : 0);
     }
 
     wchar_t self[MAX_PATH] = {};
@@ -66,7 +80,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     CreateWindowW(className.c_str(), L"fake VST host", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
                   instance, nullptr);
 
-    HANDLE parent = OpenProcess(SYNCHRONIZE, FALSE, ParentPid(commandLine));
+    HANDLE parent = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(Argument(commandLine, L" pid=")));
     for (;;) {
         DWORD wait = MsgWaitForMultipleObjects(parent ? 1 : 0, &parent, FALSE, 60000, QS_ALLINPUT);
         if (wait != WAIT_OBJECT_0 + (parent ? 1 : 0))

@@ -1,0 +1,58 @@
+// Frame time of the test game drawing a list screen and the message log (60 texts and one
+// full-window BitBlt a frame), without the library, with it, and with it plus one read of the
+// hub's reload slot per text (the cost the library avoids by polling the slot at most every
+// 50 ms). All three runs come from one start of this program.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tests/hostgame/game_fixture.h"
+
+namespace {
+
+constexpr int kWarmFrames = 50;
+constexpr int kFrames = 600;
+
+double FrameMicroseconds(const wchar_t* name, bool withLibrary, bool slotReads)
+{
+    qvt_test::TempDir folder(name);
+    qvt_test::GameRunOptions options;
+    const std::string flag = slotReads ? " 1" : "";
+    options.scenario = "window Ostrin ver 1.22\n"
+                       "plugins\n"
+                       "pattern 6024 6024 4000\n"
+                       "names Aldreth\n"
+                       "savefiles save\\sav_A 7\n"
+                       "loadsave save\\sav_A\n"
+                       "text 10 560 Welcome to Fake Town. \n"
+                       "benchframes " + std::to_string(kWarmFrames) + flag + "\n"
+                       "benchframes " + std::to_string(kFrames) + flag + "\n"
+                       "exit 0\n";
+    options.qvtIni = qvt_test::QvtIni({"iLanguage=0", "enLogVadavuvu=1"});
+    options.withLibrary = withLibrary;
+    options.timeoutMs = 120000;
+    qvt_test::GameRunResult run = qvt_test::RunGame(folder, options);
+    const std::string prefix = "benchframes " + std::to_string(kFrames) + " ";
+    std::string line = qvt_test::GameRunResult::Find(run.result, prefix);
+    if (run.exitCode != 0 || line.empty()) {
+        std::printf("run failed:\n%s\n", run.Dump().c_str());
+        return -1;
+    }
+    return std::atof(line.c_str() + prefix.size());
+}
+
+} // namespace
+
+int main()
+{
+    double without = FrameMicroseconds(L"bench-text-without", false, false);
+    double with = FrameMicroseconds(L"bench-text-with", true, false);
+    double perText = FrameMicroseconds(L"bench-text-slotreads", true, true);
+    std::printf("frame of 60 texts + BitBlt, mean of %d frames\n", kFrames);
+    std::printf("  without the library:                      %8.1f us\n", without);
+    std::printf("  with the library (slot polled, 50 ms):    %8.1f us  ratio %.3f\n", with,
+                without > 0 ? with / without : 0.0);
+    std::printf("  with the library + a slot read per text:  %8.1f us  ratio %.3f\n", perText,
+                without > 0 ? perText / without : 0.0);
+    return without > 0 && with > 0 ? 0 : 1;
+}

@@ -1,0 +1,91 @@
+#include "ingame/text_dispatcher.h"
+
+#include <cstring>
+
+#include "common/settings_store.h"
+#include "ingame/attach.h"
+#include "ingame/game_arrays.h"
+#include "ingame/message_log.h"
+#include "ingame/ostrin_state.h"
+
+int LeaveTextToGame(const TextCall&, LONG&)
+{
+    return 1;
+}
+
+TextStages TheTextStages = {
+    LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame,
+    LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame,
+};
+
+QuickSearchMark TheQuickSearchMark;
+
+bool IsHiddenNoPartyText(HDC dc, const char* text)
+{
+    // パーティなし in Shift-JIS.
+    if (std::strstr(text, "\x83\x70\x81\x5b\x83\x65\x83\x42\x82\xc8\x82\xb5") == nullptr)
+        return false;
+    LOGFONTW font{};
+    HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
+    return selected && GetObjectW(selected, sizeof font, &font) != 0 && font.lfHeight == -10;
+}
+
+namespace {
+LONG Dispatch(TabbedTextOutFunction trueFunction, HDC dc, int x, int y, LPCSTR text, int count, int tabCount,
+              const INT* tabPositions, int tabOrigin)
+{
+    COstrinState& state = OstrinState;
+    const TextStages& stages = TheTextStages;
+    TextCall call{dc, x, y, text, count};
+    LONG result = 0;
+
+    state.PreTabbedTextOutA(dc, x, y, text, count);
+    state.InitArrays();
+    stages.infoLayer(call, result);
+    state.DetectMessageRow(x, y, text);
+    if (Settings.enLogVadavuvu)
+        TheMessageLogFeed.Feed(text, count, y, state.messageRowY, LibraryLogWindow());
+    if (Settings.enEquipSet)
+        stages.equipSet(call, result);
+    if (stages.listExtender(call, result) == 0)
+        return result;
+    if (Settings.enWeightGraph && TheGameArrays.invindex.state == kArrayFound && state.family == 3)
+        stages.weightGraph(call, result);
+    if (Settings.enMusicVadavuvu)
+        stages.music(call, result);
+    if (Settings.enCasinoFix)
+        stages.casinoFix(call, result);
+    if (Settings.enCharacterCreateHelper)
+        stages.characterCreate(call, result);
+    if (Settings.enUseComma && stages.thousands(call, result) == 0)
+        return result;
+    if (Settings.enDateFormat && stages.dateFormat(call, result) == 0)
+        return result;
+    if (Settings.enHideNoParty && IsHiddenNoPartyText(dc, text))
+        return 0;
+
+    QuickSearchMark mark = TheQuickSearchMark;
+    TheQuickSearchMark = QuickSearchMark{};
+    if (mark.dc == nullptr)
+        return trueFunction(dc, x, y, text, count, tabCount, tabPositions, tabOrigin);
+    SetBkMode(mark.dc, OPAQUE);
+    SetBkColor(mark.dc, mark.color);
+    result = trueFunction(dc, x, y, text, count, tabCount, tabPositions, tabOrigin);
+    SetBkMode(mark.dc, mark.previousBkMode);
+    SetBkColor(mark.dc, mark.previousBkColor);
+    return result;
+}
+} // namespace
+
+LONG DispatchTabbedTextOutA(TabbedTextOutFunction trueFunction, HDC dc, int x, int y, LPCSTR text, int count,
+                            int tabCount, const INT* tabPositions, int tabOrigin)
+{
+    if (text == nullptr)
+        return trueFunction(dc, x, y, text, count, tabCount, tabPositions, tabOrigin);
+    try {
+        return Dispatch(trueFunction, dc, x, y, text, count, tabCount, tabPositions, tabOrigin);
+    } catch (...) {
+        // Nothing may unwind into the game's frames; the text is drawn as the game asked.
+        return trueFunction(dc, x, y, text, count, tabCount, tabPositions, tabOrigin);
+    }
+}

@@ -1,0 +1,211 @@
+#include "launcher/main_frame.h"
+
+#include <shlwapi.h>
+
+#include "common/folders.h"
+#include "common/numlock.h"
+#include "common/program_start.h"
+#include "common/settings_store.h"
+#include "common/texts.h"
+#include "platform/detours.h"
+#include "launcher/engine_marker.h"
+#include "launcher/launcher.h"
+#include "launcher/music_copy.h"
+#include "common/hub.h"
+
+HWND GameWindow = nullptr;
+int WatchFailures = 0;
+
+namespace {
+
+constexpr int kTrayIconResource = 210;
+// The shell takes the record in its full (Vista) size.
+static_assert(sizeof(NOTIFYICONDATAW) == 956, "tray icon record size");
+constexpr int kTrayResourceIconSize = 48;
+
+LauncherSwitches SwitchesFromSettings()
+{
+    LauncherSwitches on;
+    on.screenshot = Settings.enScreenshot != 0;
+    on.log = Settings.enLogVadavuvu != 0;
+    on.fullLog = Settings.enLogVadavuvu_FullLog != 0;
+    on.petInfo = Settings.enPetInfo != 0;
+    on.quickSearch = Settings.enQuickSearch != 0;
+    on.music = Settings.enMusicVadavuvu != 0;
+    on.treasureMap = Settings.enTreasureMap != 0;
+    on.equipSet = Settings.enEquipSet != 0;
+    on.itemInfo = Settings.enItemInfo != 0;
+    on.numLockOff = Settings.enNumlockOff != 0;
+    return on;
+}
+
+// The library path as the loader will read it (ANSI). A launcher folder that the ANSI code page
+// cannot spell is given by its short name instead, so the game still starts with the library.
+std::string LibraryPathForGame()
+{
+    const std::wstring& folder = Folders.toolFolder;
+    BOOL lossy = FALSE;
+    int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, folder.c_str(), -1, nullptr, 0, nullptr, &lossy);
+    if (size > 0 && !lossy)
+        return FormatLibraryPathA(Folders.toolFolderA);
+    wchar_t shortPath[MAX_PATH] = {};
+    DWORD length = GetShortPathNameW(folder.c_str(), shortPath, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return FormatLibraryPathA(Folders.toolFolderA);
+    char shortPathA[MAX_PATH] = {};
+    WideCharToMultiByte(CP_ACP, 0, shortPath, -1, shortPathA, MAX_PATH, nullptr, nullptr);
+    return FormatLibraryPathA(shortPathA);
+}
+
+} // namespace
+
+[[noreturn]] void StartConfigProgramAndExit()
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(L"QvtConfig.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    ExitProcess(0);
+}
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::PrepareWindowClass(WNDCLASSEXW& wc)
+{
+    wc.style = 0;
+    wc.cbWndExtra = kHubWindowExtraBytes;
+    wc.hIcon = nullptr;
+    wc.hIconSm = nullptr;
+}
+
+HWND CMainFrame::CreateFrame()
+{
+    return Create(kHubWindowClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                  WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                  nullptr);
+}
+
+HWND CMainFrame::Companion(CompanionWindow) const
+{
+    // The companion windows join the frame as their features are built.
+    return nullptr;
+}
+
+void CMainFrame::OnCreate(const CREATESTRUCTW*)
+{
+    // The frame needs no message filter or idle work of its own: the loop already passes the
+    // companion dialogs' keys to IsDialogMessageW.
+    SetWindowTextW(Hwnd(), kProductTitle.Current().c_str());
+
+    SetUpProgramFolders(ProgramKind::Launcher);
+    const bool iniExists = PathFileExistsW(Folders.iniPath.c_str()) != FALSE;
+    if (!iniExists)
+        StartConfigProgramAndExit(); // before the tray icon exists
+
+    richEdit_ = LoadLibraryW(L"riched20.dll");
+    AddTrayIcon();
+
+    // iLanguage -1 follows the user locale, in memory only; LanguageIndex follows it.
+    LoadProgramSettings(Settings, ProgramKind::Launcher, Folders.iniPath);
+    if (DecideStartup(iniExists, Settings.wstrOstrin) != StartupOutcome::Launch)
+        StartConfigProgramAndExit(); // the tray icon stays behind until the shell notices
+    FormatBuildLabel();
+    switches_ = SwitchesFromSettings();
+
+    // Other programs find the hub by class and title; this launcher writes its own slots into its
+    // own frame, so a second launcher can never fill the first one's mailboxes.
+    FindHubWindow();
+    CreateMailboxes();
+
+    for (const StartupStep& step : PlanStartupSteps(switches_))
+        RunStartupStep(step);
+
+    LaunchGame();
+    SetTimer(Hwnd(), kWatchTimerId, kWatchIntervalMs, nullptr);
+
+    if (switches_.numLockOff)
+        NumLockOffAtStart();
+}
+
+void CMainFrame::AddTrayIcon()
+{
+    trayIcon_ = NOTIFYICONDATAW{};
+    HICON fallback = reinterpret_cast<HICON>(SendMessageW(Hwnd(), WM_GETICON, ICON_SMALL, 0));
+    HICON icon = nullptr;
+    if (PathFileExistsW(L"QvtTray.ico")) {
+        icon = static_cast<HICON>(LoadImageW(nullptr, L"QvtTray.ico", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), LR_LOADFROMFILE));
+    }
+    if (icon == nullptr) {
+        icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kTrayIconResource),
+                                             IMAGE_ICON, kTrayResourceIconSize, kTrayResourceIconSize, 0));
+    }
+    trayIcon_.cbSize = sizeof(trayIcon_);
+    trayIcon_.hWnd = Hwnd();
+    trayIcon_.uID = kTrayIconId;
+    trayIcon_.uCallbackMessage = UWM_TRAYNOTIFY;
+    trayIcon_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    trayIcon_.hIcon = icon ? icon : fallback;
+    lstrcpynW(trayIcon_.szTip, kProductTitle.Current().c_str(), ARRAYSIZE(trayIcon_.szTip));
+    Shell_NotifyIconW(NIM_ADD, &trayIcon_);
+}
+
+void CMainFrame::CreateMailboxes()
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER;
+    saveNameBox_ = CreateWindowExW(0, L"STATIC", nullptr, style, 0, 0, 160, 24, Hwnd(), nullptr, instance, nullptr);
+    WriteHubSlot(Hwnd(), HUB_SAVE_NAME_BOX, WindowToSlot(saveNameBox_));
+    vstiStateBox_ = CreateWindowExW(0, L"STATIC", nullptr, style, 0, 24, 160, 24, Hwnd(), nullptr, instance, nullptr);
+    WriteHubSlot(Hwnd(), HUB_VSTI_STATE_BOX, WindowToSlot(vstiStateBox_));
+}
+
+void CMainFrame::RunStartupStep(const StartupStep& step)
+{
+    if (step.kind == StartupStep::RegisterHotKey) {
+        RegisterHotKey(Hwnd(), step.hotKeyId, step.modifiers, step.virtualKey);
+        return;
+    }
+    // Companion windows are created here as their features join the launcher.
+}
+
+int CMainFrame::LaunchGame()
+{
+    SetCurrentDirectoryW(Folders.gameFolder.c_str());
+    CopyMissingMusicFiles(switches_.music);
+    std::string libraryPath = LibraryPathForGame();
+
+    if (FileHasEngineMarker(Settings.wstrOstrin)) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process{};
+        // The game starts in the game folder: the current folder at this moment.
+        DetourCreateProcessWithDllW(Settings.wstrOstrin.c_str(), nullptr, nullptr, nullptr, FALSE,
+                                    CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr, &startup, &process,
+                                    libraryPath.c_str(), nullptr);
+        gameProcessId_ = process.dwProcessId;
+        gameThreadId_ = process.dwThreadId;
+        if (process.hThread)
+            CloseHandle(process.hThread);
+        if (process.hProcess)
+            CloseHandle(process.hProcess);
+    }
+
+    SetCurrentDirectoryW(Folders.toolFolder.c_str());
+    return 1;
+}
+
+void CMainFrame::OnDestroy()
+{
+    // Companion windows are destroyed here as their features join the launcher.
+    Shell_NotifyIconW(NIM_DELETE, &trayIcon_);
+    if (richEdit_) {
+        FreeLibrary(richEdit_);
+        richEdit_ = nullptr;
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The launcher's hidden frame: the hub window through which the three programs meet. It owns the
+// tray icon, the two mailbox boxes and the companion windows, starts the game with the library
+// and ends with it.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "common/ui/window.h"
+#include "launcher/hub_commands.h"
+#include "launcher/startup_plan.h"
+
+// Program-wide launcher state (read by closing, placement and screenshots).
+extern HWND GameWindow;    // the game's main window, null until the watch timer finds it
+extern int WatchFailures;  // watch ticks that did not find it; never reset
+
+class CMainFrame : public CWindowBase {
+public:
+    static constexpr UINT kWatchTimerId = 10000;
+    static constexpr UINT kWatchIntervalMs = 100;
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Creates the hidden frame of class "OstrinVadavuvuUI"; its creation runs the start-up.
+    HWND CreateFrame();
+
+    DWORD GameProcessId() const { return gameProcessId_; }
+    DWORD GameThreadId() const { return gameThreadId_; }
+    HWND SaveNameBox() const { return saveNameBox_; }
+    HWND VstiStateBox() const { return vstiStateBox_; }
+    // The companion window's handle, null while its feature is off.
+    HWND Companion(CompanionWindow window) const;
+
+protected:
+    void PrepareWindowClass(WNDCLASSEXW& wc) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    // Start-up and shut-down.
+    void OnCreate(const CREATESTRUCTW* create);
+    void AddTrayIcon();
+    void CreateMailboxes();
+    void RunStartupStep(const StartupStep& step);
+    int LaunchGame();
+    void OnDestroy();
+
+    // Watch timer, close, hotkeys, tray and commands.
+    void OnWatchTimer();
+    bool OnClose();
+    void OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    bool OnCommand(WORD id);
+    void Perform(const HubAction& action);
+    void BringUp(CompanionWindow window);
+    void ShowAboutBox();
+    void ShowLogPage(WORD id);
+    void TakeScreenshot(int mode);
+    void OnWindowPlacementCommand(WORD id);
+    void BuildScreenshotMenu(HMENU menu);
+    LRESULT OnGetLogWindow(WPARAM which);
+    void OnClearLog(WPARAM which);
+    void OnOpenEquipSetMenu();
+    std::wstring ReadVstiState() const;
+
+    NOTIFYICONDATAW trayIcon_{};
+    HMODULE richEdit_ = nullptr;
+    HWND saveNameBox_ = nullptr;
+    HWND vstiStateBox_ = nullptr;
+    LauncherSwitches switches_;
+    DWORD gameProcessId_ = 0;
+    DWORD gameThreadId_ = 0;
+    // Set by the tick that saw the game window gone; the launcher ends at the next tick, which gives
+    // the game process a moment to leave without blocking this thread.
+    bool gameGone_ = false;
+};

@@ -1,0 +1,340 @@
+#include "tests/hostgame/game_data.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- heap blocks in the patterns the library looks for ----
+
+struct PatternBlock {
+    uintptr_t pointer;
+    uint32_t size;
+};
+std::vector<PatternBlock> g_patternBlocks;
+
+// ---- the character-name table ----
+
+constexpr uint32_t kNameTableBytes = 9800;
+constexpr int kNameTableCharacters = 245;
+char g_characterNames[kNameTableCharacters][16];
+char g_playerName[64];
+
+} // namespace
+
+// Laid out like the game's: the player's name pointer, then the name table's address. It lives in
+// the program's data, the lowest place the library's scan reaches, and nothing else of the game
+// keeps the table's address, so the scan finds exactly this word.
+extern "C" struct NameHolder {
+    char* playerName;
+    void* nameTable;
+} g_nameHolder;
+NameHolder g_nameHolder;
+
+namespace {
+
+// ---- save files ----
+
+struct SaveFile {
+    const char* name;
+    uint32_t size;
+};
+// Sizes keep clear of the pattern sizes and of 9800 bytes.
+const SaveFile kSaveFiles[] = {
+    {"adata.s1", 16000}, {"cdata.s1", 490000}, {"odcdata.s1", 39200}, {"gdata.s1", 4400}, {"kitem.s1", 12000},
+    {"qdata.s1", 40000}, {"sdata.s1", 76800},  {"inv.s1", 56000},     {"pcc.s1", 100},
+};
+constexpr int kSaveFileCount = sizeof(kSaveFiles) / sizeof(kSaveFiles[0]);
+constexpr int kGdataMapWord = 20;
+
+struct LoadedArray {
+    uintptr_t buffer;
+    uint32_t size;
+};
+// One entry per load, one slot per save file (buffer 0 when the load skipped it).
+std::vector<std::vector<LoadedArray>> g_loads;
+
+using PluginFunction = int(__stdcall*)(int, int, int, int);
+PluginFunction ZFunction(const char* name)
+{
+    HMODULE module = LoadLibraryA("z.hpi");
+    return module ? reinterpret_cast<PluginFunction>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
+
+std::string FullPath(const std::string& folder, const char* name)
+{
+    char full[MAX_PATH] = {};
+    std::string path = folder + "\\" + name;
+    GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    return full;
+}
+
+int FileIndex(const std::string& name)
+{
+    for (int i = 0; i < kSaveFileCount; ++i)
+        if (name + ".s1" == kSaveFiles[i].name || name == kSaveFiles[i].name)
+            return i;
+    return -1;
+}
+
+// ---- a look into the library ----
+
+// Whether the library's image holds the words `words` one after the other.
+bool LibraryHolds(const uint32_t* words, size_t count)
+{
+    HMODULE library = GetModuleHandleW(L"QvtDLL.dll");
+    if (!library)
+        return false;
+    auto base = reinterpret_cast<const uint8_t*>(library);
+    auto dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    auto nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const uint8_t* end = base + nt->OptionalHeader.SizeOfImage;
+    for (const uint8_t* region = base; region < end;) {
+        MEMORY_BASIC_INFORMATION info{};
+        if (!VirtualQuery(region, &info, sizeof info))
+            break;
+        const uint8_t* regionEnd = static_cast<const uint8_t*>(info.BaseAddress) + info.RegionSize;
+        bool readable = info.State == MEM_COMMIT && !(info.Protect & (PAGE_NOACCESS | PAGE_GUARD));
+        for (const uint8_t* p = region; readable && p + count * 4 <= regionEnd; p += 4)
+            if (std::memcmp(p, words, count * 4) == 0)
+                return true;
+        region = regionEnd;
+    }
+    return false;
+}
+
+// A found array as the library keeps it: pointer, size in bytes, state 2.
+bool LibraryFound(uintptr_t pointer, uint32_t size)
+{
+    uint32_t record[3] = {static_cast<uint32_t>(pointer), size, 2};
+    return LibraryHolds(record, 3);
+}
+
+HWND Hub()
+{
+    return FindWindowW(L"OstrinVadavuvuUI", L"Ostrin Dazurivo");
+}
+
+} // namespace
+
+// pattern <size>...: heap blocks back to back, nothing else allocated between them.
+void CmdPattern(const ScenarioLine& line)
+{
+    PatternBlock blocks[16];
+    size_t count = line.words.size() < 16 ? line.words.size() : 16;
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t size = static_cast<uint32_t>(WordInt(line, i));
+        blocks[i] = {reinterpret_cast<uintptr_t>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size)), size};
+    }
+    for (size_t i = 0; i < count; ++i)
+        g_patternBlocks.push_back(blocks[i]);
+    HostgameResult("pattern %u", static_cast<unsigned>(count));
+}
+
+// names <player name>: the 9800-byte name table (ten pointers per character, character i at +40 i)
+// and its holder.
+void CmdNames(const ScenarioLine& line)
+{
+    std::string player = RestAfterWords(line, 0);
+    std::snprintf(g_playerName, sizeof g_playerName, "%s", player.c_str());
+    auto* table = static_cast<char**>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, kNameTableBytes));
+    if (!table) {
+        HostgameResult("names 0");
+        return;
+    }
+    for (int i = 0; i < kNameTableCharacters; ++i) {
+        std::snprintf(g_characterNames[i], sizeof g_characterNames[i], i == 0 ? "(player)" : "Member%d", i);
+        table[i * 10] = g_characterNames[i];
+    }
+    g_nameHolder.playerName = g_playerName;
+    g_nameHolder.nameTable = table;
+    HostgameResult("names 1");
+}
+
+// savefiles <folder> <map id>: writes the nine save files; word w of file f holds f * 0x1000000 + w,
+// and gdata word 20 the map id.
+void CmdSaveFiles(const ScenarioLine& line)
+{
+    std::string folder = line.words.empty() ? "save" : DecodeEscapes(line.words[0]);
+    for (size_t slash = folder.find('\\'); slash != std::string::npos; slash = folder.find('\\', slash + 1))
+        CreateDirectoryA(folder.substr(0, slash).c_str(), nullptr);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    int written = 0;
+    for (int f = 0; f < kSaveFileCount; ++f) {
+        std::vector<uint32_t> words(kSaveFiles[f].size / 4);
+        for (size_t w = 0; w < words.size(); ++w)
+            words[w] = static_cast<uint32_t>(f) * 0x1000000u + static_cast<uint32_t>(w);
+        if (std::strcmp(kSaveFiles[f].name, "gdata.s1") == 0)
+            words[kGdataMapWord] = static_cast<uint32_t>(WordInt(line, 1, 1));
+        std::string path = folder + "\\" + kSaveFiles[f].name;
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (file) {
+            written += std::fwrite(words.data(), 4, words.size(), file) == words.size();
+            std::fclose(file);
+        }
+    }
+    HostgameResult("savefiles %d", written);
+}
+
+// loadsave <folder> [file...]: each file (all nine by default) into a fresh heap buffer through
+// _zOpen@16, _zRead@16, _zClose@16, as the engine loads a save.
+void CmdLoadSave(const ScenarioLine& line)
+{
+    std::string folder = line.words.empty() ? "save" : DecodeEscapes(line.words[0]);
+    std::vector<int> files;
+    for (size_t i = 1; i < line.words.size(); ++i)
+        if (FileIndex(line.words[i]) >= 0)
+            files.push_back(FileIndex(line.words[i]));
+    if (line.words.size() <= 1)
+        for (int f = 0; f < kSaveFileCount; ++f)
+            files.push_back(f);
+    PluginFunction zOpen = ZFunction("_zOpen@16"), zRead = ZFunction("_zRead@16"), zClose = ZFunction("_zClose@16");
+    std::vector<LoadedArray> load(kSaveFileCount, LoadedArray{0, 0});
+    int loaded = 0;
+    for (int f : files) {
+        if (!zOpen || !zRead || !zClose)
+            break;
+        uint32_t size = kSaveFiles[f].size;
+        void* buffer = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size);
+        std::string path = FullPath(folder, kSaveFiles[f].name);
+        int handle = 0;
+        if (!buffer || zOpen(reinterpret_cast<int>(&handle), reinterpret_cast<int>(path.c_str()), 0, 1) != 0)
+            continue;
+        int got = zRead(reinterpret_cast<int>(buffer), handle, static_cast<int>(size), 0);
+        zClose(handle, 0, 0, 0);
+        if (got == static_cast<int>(size)) {
+            load[f] = {reinterpret_cast<uintptr_t>(buffer), size};
+            ++loaded;
+        }
+    }
+    g_loads.push_back(load);
+    HostgameResult("loadsave %d", loaded);
+}
+
+// arraycheck: what the library holds now. "array <file> load <n>|none" for each save file,
+// "array invindex block <k>|none", "array cdatan found|none", "namepointer holder|0|other".
+void CmdArrayCheck(const ScenarioLine&)
+{
+    for (int f = 0; f < kSaveFileCount; ++f) {
+        int found = -1;
+        for (size_t l = 0; l < g_loads.size() && found < 0; ++l)
+            if (g_loads[l][f].buffer && LibraryFound(g_loads[l][f].buffer, g_loads[l][f].size))
+                found = static_cast<int>(l);
+        std::string name(kSaveFiles[f].name, std::strlen(kSaveFiles[f].name) - 3);
+        if (found >= 0)
+            HostgameResult("array %s load %d", name.c_str(), found);
+        else
+            HostgameResult("array %s none", name.c_str());
+    }
+    int block = -1;
+    for (size_t k = 0; k < g_patternBlocks.size() && block < 0; ++k)
+        if (g_patternBlocks[k].size > 24 && LibraryFound(g_patternBlocks[k].pointer + 24, g_patternBlocks[k].size - 24))
+            block = static_cast<int>(k);
+    if (block >= 0)
+        HostgameResult("array invindex block %d", block);
+    else
+        HostgameResult("array invindex none");
+    uintptr_t table = reinterpret_cast<uintptr_t>(g_nameHolder.nameTable);
+    bool cdatan = table && LibraryFound(table, kNameTableBytes);
+    HostgameResult("array cdatan %s", cdatan ? "found" : "none");
+    if (cdatan) {
+        uint32_t withHolder[4] = {static_cast<uint32_t>(table), kNameTableBytes, 2,
+                                  static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&g_nameHolder.playerName))};
+        uint32_t withZero[4] = {static_cast<uint32_t>(table), kNameTableBytes, 2, 0};
+        HostgameResult("namepointer %s",
+                       LibraryHolds(withHolder, 4) ? "holder" : LibraryHolds(withZero, 4) ? "0" : "other");
+    }
+}
+
+// longtext <x> <y> <bytes> [char]: one text of that many bytes.
+void CmdLongText(const ScenarioLine& line)
+{
+    int size = WordInt(line, 2);
+    if (size < 0 || size > (1 << 20)) {
+        HostgameResult("longtext bad-size");
+        return;
+    }
+    char fill = line.words.size() > 3 ? line.words[3][0] : 'a';
+    std::string text(static_cast<size_t>(size), fill);
+    LONG extent = TabbedTextOutA(HostgameBackDC(), WordInt(line, 0), WordInt(line, 1), text.c_str(), size, 0,
+                                 nullptr, 0);
+    HostgameResult("longtext %d", extent != 0 ? 1 : 0);
+}
+
+// hubset <offset> <value>: a slot of the hub, written as the configuration program writes it.
+void CmdHubSet(const ScenarioLine& line)
+{
+    HWND hub = Hub();
+    if (hub)
+        SetWindowLongW(hub, WordInt(line, 0), WordInt(line, 1));
+    HostgameResult("hubset %d", hub != nullptr);
+}
+
+void CmdHubGet(const ScenarioLine& line)
+{
+    HWND hub = Hub();
+    HostgameResult("hubget %d %ld", WordInt(line, 0), hub ? GetWindowLongW(hub, WordInt(line, 0)) : -1L);
+}
+
+void CmdGameWindow(const ScenarioLine&)
+{
+    HostgameResult("gamewindow %lu", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(HostgameWindow())));
+}
+
+namespace {
+// With `hub` set, each text is followed by a read of the hub's reload slot: what a library that
+// read the slot on every text would add.
+void BenchText(HDC dc, int x, int y, const char* text, HWND hub)
+{
+    TabbedTextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)), 0, nullptr, 0);
+    if (hub)
+        GetWindowLongW(hub, 8);
+}
+} // namespace
+
+// benchframes <frames> [slotreads]: a list screen and the message log, 60 texts a frame, each frame
+// presented with a full-window BitBlt; the result is the mean time of a frame in microseconds.
+void CmdBenchFrames(const ScenarioLine& line)
+{
+    int frames = WordInt(line, 0, 100);
+    HWND hub = WordInt(line, 1, 0) ? Hub() : nullptr;
+    HDC dc = HostgameBackDC();
+    RECT all{0, 0, HostgameWidth(), HostgameHeight()};
+    char rows[20][32];
+    for (int i = 0; i < 20; ++i)
+        std::snprintf(rows[i], sizeof rows[i], "Item number %d of the pack", i);
+    const char* logLines[10] = {"You hit the goblin. ", "The goblin misses you. ", "You feel better. ",
+                                "The door opens. ",     "You pick up 12 gold. ",    "It is raining. ",
+                                "You hear a noise. ",   "The goblin dies. ",        "You gain a level! ",
+                                "Night falls. "};
+    LARGE_INTEGER frequency, start, stop;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    for (int f = 0; f < frames; ++f) {
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        BenchText(dc, 40, 41, "Examine", hub);
+        BenchText(dc, 60, 76, "Name", hub);
+        BenchText(dc, 400, 76, "Weight", hub);
+        BenchText(dc, 500, 76, "Value", hub);
+        for (int i = 0; i < 20; ++i) {
+            BenchText(dc, 60, 100 + 19 * i, rows[i], hub);
+            BenchText(dc, 400, 100 + 19 * i, "1.5s", hub);
+        }
+        BenchText(dc, 60, 490, "Page.1/3", hub);
+        BenchText(dc, 300, 495, "1,234 gp", hub);
+        BenchText(dc, 117, 16, "Hungry", hub);
+        BenchText(dc, 200, 16, "Tired", hub);
+        BenchText(dc, 300, 16, "Burdened", hub);
+        for (int i = 0; i < 10; ++i)
+            BenchText(dc, 10, 400 + 8 * i, logLines[i], hub);
+        HDC windowDC = GetDC(HostgameWindow());
+        BitBlt(windowDC, 0, 0, all.right, all.bottom, dc, 0, 0, SRCCOPY);
+        ReleaseDC(HostgameWindow(), windowDC);
+    }
+    QueryPerformanceCounter(&stop);
+    double us = frames > 0 ? (stop.QuadPart - start.QuadPart) * 1e6 / frequency.QuadPart / frames : 0;
+    HostgameResult("benchframes %d %.1f", frames, us);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Test-game commands for the game's data as the library finds it: heap blocks in size patterns,
+// the character-name table and its holder, save files loaded through z.hpi, and a look into the
+// library's memory for what it found. Also long texts, hub slot access and a timed frame loop.
+#include <windows.h>
+
+#include "tests/hostgame/scenario.h"
+
+// Provided by hostgame.cpp.
+void HostgameResult(const char* format, ...);
+HWND HostgameWindow();
+HDC HostgameBackDC();
+int HostgameWidth();
+int HostgameHeight();
+
+void CmdPattern(const ScenarioLine& line);
+void CmdNames(const ScenarioLine& line);
+void CmdSaveFiles(const ScenarioLine& line);
+void CmdLoadSave(const ScenarioLine& line);
+void CmdArrayCheck(const ScenarioLine& line);
+void CmdLongText(const ScenarioLine& line);
+void CmdHubSet(const ScenarioLine& line);
+void CmdHubGet(const ScenarioLine& line);
+void CmdGameWindow(const ScenarioLine& line);
+void CmdBenchFrames(const ScenarioLine& line);

@@ -1,0 +1,346 @@
+// The game-state object and the dispatcher, run in this process against real windows: a hub of
+// our own (the slot reads and writes stay in-process) and a game window on this thread.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/hub.h"
+#include "common/message_box.h"
+#include "common/settings_store.h"
+#include "ingame/game_arrays.h"
+#include "ingame/ostrin_state.h"
+#include "ingame/text_dispatcher.h"
+#include "common/program_start.h"
+#include "tests/support/test_support.h"
+
+namespace {
+std::vector<WORD> hubCommands;
+
+LRESULT CALLBACK HubProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND) {
+        hubCommands.push_back(LOWORD(wParam));
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK GameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class OstrinStateTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        WNDCLASSW hubClass{};
+        hubClass.lpfnWndProc = HubProc;
+        hubClass.cbWndExtra = kHubWindowExtraBytes;
+        hubClass.hInstance = instance;
+        hubClass.lpszClassName = kHubWindowClass;
+        RegisterClassW(&hubClass);
+        WNDCLASSW gameClass{};
+        gameClass.lpfnWndProc = GameProc;
+        gameClass.hInstance = instance;
+        gameClass.lpszClassName = L"hspwnd0";
+        RegisterClassW(&gameClass);
+        hub_ = CreateWindowW(kHubWindowClass, kHubWindowTitle.Current().c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 100,
+                             100, nullptr, nullptr, instance, nullptr);
+        ASSERT_EQ(FindHubWindow(), hub_);
+        hubCommands.clear();
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateBitmap(800, 600, 1, 32, nullptr);
+        SelectObject(dc_, bitmap_);
+        FormatBuildLabel();
+        Settings.SetLocation(kSettingsSection, ini_ / L"Qvt.ini");
+        TheGameArrays = GameArrays{};
+    }
+    void TearDown() override
+    {
+        if (game_)
+            DestroyWindow(game_);
+        DestroyWindow(hub_);
+        FindHubWindow();
+        DeleteDC(dc_);
+        DeleteObject(bitmap_);
+        TheGameArrays = GameArrays{};
+    }
+    HWND CreateGame(const wchar_t* title, int clientHeight)
+    {
+        RECT frame{0, 0, 800, clientHeight};
+        AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+        game_ = CreateWindowW(L"hspwnd0", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, frame.right - frame.left,
+                              frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        return game_;
+    }
+    std::wstring Title()
+    {
+        wchar_t title[512] = {};
+        GetWindowTextW(game_, title, 512);
+        return title;
+    }
+    void Draw(COstrinState& state, int x, int y, const char* text)
+    {
+        state.PreTabbedTextOutA(dc_, x, y, text, static_cast<int>(std::strlen(text)));
+    }
+
+    qvt_test::TempDir ini_{L"ostrin_state"};
+    HWND hub_ = nullptr;
+    HWND game_ = nullptr;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+};
+} // namespace
+
+TEST_F(OstrinStateTest, FirstUseWaitsForTheLaidOutWindowThenTitlesAndAnnouncesIt)
+{
+    CreateGame(L"Ostrin THROVIK 1.16", 10);
+    COstrinState state;
+    Draw(state, 0, 0, "Page.3");
+    EXPECT_EQ(state.page, 0) << "the rest of the step is skipped while the client is 10 high";
+    EXPECT_EQ(Title(), L"Ostrin THROVIK 1.16");
+    EXPECT_EQ(GetWindowLongW(hub_, HUB_GAME_HWND), 0);
+    EXPECT_TRUE(hubCommands.empty());
+
+    SetWindowPos(game_, nullptr, 0, 0, 816, 639, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client;
+    GetClientRect(game_, &client);
+    Draw(state, 0, 0, "Page.3");
+    EXPECT_EQ(state.page, 3);
+    EXPECT_TRUE(state.variant.throvik);
+    EXPECT_TRUE(state.variant.v116);
+    EXPECT_FALSE(state.variant.zrk);
+    EXPECT_EQ(state.clientHeight, client.bottom);
+    EXPECT_EQ(Title(), L"Ostrin THROVIK 1.16 / Dazurivo " + BuildLabel);
+    EXPECT_FALSE(BuildLabel.empty());
+    EXPECT_EQ(GetWindowLongW(hub_, HUB_GAME_HWND), WindowToSlot(game_));
+    EXPECT_EQ(GameWindow, game_);
+    EXPECT_EQ(hubCommands, std::vector<WORD>{TRAY_WP_RESTORE_DLL});
+    EXPECT_EQ(state.statusAnchor.x, 117);
+    EXPECT_EQ(state.statusAnchor.y, GameLanguage == 1 ? 17 : 16);
+
+    Draw(state, 0, 0, "Page.4");
+    EXPECT_EQ(Title(), L"Ostrin THROVIK 1.16 / Dazurivo " + BuildLabel) << "titled once";
+    EXPECT_EQ(hubCommands.size(), 1u);
+}
+
+TEST_F(OstrinStateTest, NoGameWindowAtTheFirstTextIsNotRetried)
+{
+    COstrinState state;
+    Draw(state, 0, 0, "Page.2");
+    EXPECT_EQ(state.page, 1) << "the other steps still run";
+    CreateGame(L"Ostrin Zrk", 600);
+    Draw(state, 0, 0, "hello");
+    EXPECT_EQ(Title(), L"Ostrin Zrk");
+    EXPECT_EQ(state.clientWidth, 0);
+    EXPECT_FALSE(state.variant.zrk);
+    EXPECT_TRUE(hubCommands.empty());
+}
+
+TEST_F(OstrinStateTest, TheTitleScreenFontGoesIntoTheIniAndAnnouncesOnce)
+{
+    CreateGame(L"Ostrin ver 1.22", 600);
+    COstrinState state;
+    HFONT font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    HGDIOBJ old = SelectObject(dc_, font);
+    Draw(state, 0, 0, "Loading");
+    EXPECT_EQ(state.gameFont, nullptr);
+    Draw(state, 10, 500, "OSTRIN VERSION 1.22");
+    ASSERT_NE(state.gameFont, nullptr);
+    wchar_t value[64] = {};
+    GetPrivateProfileStringW(kSettingsSection, L"lfFaceName", L"", value, 64, (ini_ / L"Qvt.ini").c_str());
+    EXPECT_STREQ(value, L"Arial");
+    GetPrivateProfileStringW(kSettingsSection, L"lfHeight", L"", value, 64, (ini_ / L"Qvt.ini").c_str());
+    EXPECT_STREQ(value, L"-13");
+    EXPECT_EQ(hubCommands.size(), 1u) << "the first text only";
+    Draw(state, 0, 0, "next");
+    EXPECT_EQ(hubCommands.size(), 2u);
+    Draw(state, 0, 0, "Ostrin version 1.22");
+    Draw(state, 0, 0, "and on");
+    EXPECT_EQ(hubCommands.size(), 2u);
+    SelectObject(dc_, old);
+    DeleteObject(font);
+}
+
+TEST_F(OstrinStateTest, ReloadRereadsTheDisplaySwitchesAndClearsOnlyItsBit)
+{
+    std::wstring ini = ini_ / L"Qvt.ini";
+    WritePrivateProfileStringW(kSettingsSection, L"enLabel", L"1", ini.c_str());
+    WritePrivateProfileStringW(kSettingsSection, L"iDateFormat", L"3", ini.c_str());
+    WritePrivateProfileStringW(kSettingsSection, L"enQuestNpcDir", L"1", ini.c_str());
+    WritePrivateProfileStringW(kSettingsSection, L"enLogVadavuvu", L"1", ini.c_str());
+    Settings.enLabel = 0;
+    Settings.iDateFormat = 0;
+    Settings.enQuestNpcDir = 0;
+    Settings.enLogVadavuvu = 0;
+    COstrinState state;
+    state.ReloadDisplaySettings(); // nothing asked yet
+    EXPECT_EQ(Settings.enLabel, 0);
+
+    SetWindowLongW(hub_, HUB_RELOAD_FLAGS, RELOAD_SETTINGS | RELOAD_ENCHANTFINDER | RELOAD_LOGEX);
+    state.ReloadDisplaySettings();
+    EXPECT_EQ(Settings.enLabel, 0) << "within the poll interval the slot is not read again";
+    Sleep(kHubPollIntervalMs + 10);
+    state.ReloadDisplaySettings();
+    EXPECT_EQ(Settings.enLabel, 1);
+    EXPECT_EQ(Settings.iDateFormat, 3);
+    EXPECT_EQ(Settings.enQuestNpcDir, 1);
+    EXPECT_EQ(Settings.enLogVadavuvu, 0) << "not one of the display switches";
+    EXPECT_EQ(GetWindowLongW(hub_, HUB_RELOAD_FLAGS), RELOAD_ENCHANTFINDER | RELOAD_LOGEX);
+    Settings.enLabel = 0;
+}
+
+TEST_F(OstrinStateTest, SelectedRowPageGoldLineAndMessageRing)
+{
+    CreateGame(L"Ostrin ver 1.22", 600);
+    COstrinState state;
+    Draw(state, 0, 0, "first");
+    state.listRowX = 50;
+    state.listRow0Y = 100;
+    state.NoteGfini(7 * 5 + 30);
+    Draw(state, 50, 157, "Sword");
+    EXPECT_EQ(state.selectedRow, 3);
+    Draw(state, 50, 176, "Spear"); // the flag was cleared after the last text
+    EXPECT_EQ(state.selectedRow, 3);
+    state.NoteGfini(7 * 5 + 30);
+    Draw(state, 50, 81, "Sword");
+    EXPECT_EQ(state.selectedRow, 3) << "row -1 changes nothing";
+
+    Draw(state, 0, 0, "Page.3");
+    EXPECT_EQ(state.page, 2);
+
+    // The message row found through the welcome line once a map is loaded.
+    int32_t gdata[32] = {};
+    TheGameArrays.save[kArrayGdata] = GameArray{reinterpret_cast<const uint8_t*>(gdata), sizeof gdata, kArrayFound};
+    state.DetectMessageRow(10, 560, "Welcome to Fake Town.");
+    EXPECT_EQ(state.messageRowY, 0) << "map id 0: no map loaded yet";
+    gdata[20] = 7;
+    state.DetectMessageRow(10, 560, "Welcome to Fake Town.");
+    EXPECT_EQ(state.messageRowY, 560);
+    EXPECT_EQ(state.goldLineY, 495);
+    EXPECT_EQ(state.goldLineX, -1);
+    state.DetectMessageRow(20, 300, "Welcome again. ");
+    EXPECT_EQ(state.messageRowY, 560) << "learned once";
+
+    SetTextColor(dc_, RGB(0, 0, 0));
+    Draw(state, 300, 495, "12 gp");
+    EXPECT_EQ(state.goldLineX, -1) << "black text is not the gold line";
+    SetTextColor(dc_, RGB(250, 250, 100));
+    Draw(state, 300, 496, "12 gp");
+    Draw(state, 310, 495, "12 GP");
+    EXPECT_EQ(state.goldLineX, -1);
+    Draw(state, 320, 495, "12 gp");
+    EXPECT_EQ(state.goldLineX, 320);
+
+    Draw(state, 10, 560, "The door opens. ");
+    if (GameLanguage == 0) {
+        EXPECT_STREQ(state.LastMessage(), "The door opens. ");
+    }
+    std::string longText(5000, 'x');
+    int before = state.ringPosition;
+    Draw(state, 10, 560, longText.c_str());
+    EXPECT_EQ(state.ringPosition, (before + 1) % 8);
+    EXPECT_EQ(std::strlen(state.LastMessage()), kMessageRingBytes - 1);
+}
+
+TEST_F(OstrinStateTest, MissingArraysBringTheirMessagesInOrderOnce)
+{
+    qvt_test::MessageBoxRecorder boxes;
+    TheHeapBlockTable.Reset();
+    int32_t gdata[32] = {};
+    std::vector<int32_t> cdata(500 * 4);
+    TheGameArrays.save[kArrayGdata] = GameArray{reinterpret_cast<const uint8_t*>(gdata), sizeof gdata, kArrayFound};
+    COstrinState state;
+    state.InitArrays();
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text, L"Init_invindex(inv): 初期化に失敗しました。");
+    EXPECT_EQ(boxes.Boxes()[1].text, L"Init_invindex(invindex): 初期化に失敗しました。");
+    EXPECT_EQ(boxes.Boxes()[0].caption, L"Ostrin Dazurivo");
+    EXPECT_EQ(boxes.Boxes()[0].type, static_cast<UINT>(MB_TASKMODAL | MB_ICONERROR));
+    EXPECT_EQ(TheGameArrays.invindex.state, kArraySearchFailed);
+
+    TheGameArrays.save[kArrayCdata] = GameArray{reinterpret_cast<const uint8_t*>(cdata.data()),
+                                                static_cast<uint32_t>(cdata.size() * 4), kArrayFound};
+    state.InitArrays();
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
+    EXPECT_EQ(boxes.Boxes()[2].text, L"Init_cdatan: 初期化に失敗しました。");
+    EXPECT_EQ(TheGameArrays.cdatan.state, kArraySearchFailed);
+    state.InitArrays();
+    EXPECT_EQ(boxes.Boxes().size(), 3u) << "each search runs once";
+}
+
+namespace {
+int trueCalls = 0;
+int lastBkMode = 0;
+COLORREF lastBkColor = 0;
+LONG WINAPI FakeTabbedTextOut(HDC dc, int, int, LPCSTR, int count, int, const INT*, int)
+{
+    ++trueCalls;
+    lastBkMode = GetBkMode(dc);
+    lastBkColor = GetBkColor(dc);
+    return count * 7;
+}
+int DrawsMine(const TextCall& call, LONG& result)
+{
+    if (std::strcmp(call.text, "mine") != 0)
+        return 1;
+    result = 1234;
+    return 0;
+}
+} // namespace
+
+TEST_F(OstrinStateTest, DispatcherStagesThatDrawReturnTheirOwnResult)
+{
+    CreateGame(L"Ostrin ver 1.22", 600);
+    trueCalls = 0;
+    EXPECT_EQ(DispatchTabbedTextOutA(FakeTabbedTextOut, dc_, 5, 5, "abc", 3, 0, nullptr, 0), 21);
+    EXPECT_EQ(trueCalls, 1);
+
+    TheTextStages.listExtender = DrawsMine;
+    EXPECT_EQ(DispatchTabbedTextOutA(FakeTabbedTextOut, dc_, 5, 5, "mine", 4, 0, nullptr, 0), 1234);
+    EXPECT_EQ(trueCalls, 1);
+    TheTextStages.listExtender = LeaveTextToGame;
+
+    Settings.enUseComma = 0;
+    TheTextStages.thousands = DrawsMine;
+    EXPECT_EQ(DispatchTabbedTextOutA(FakeTabbedTextOut, dc_, 5, 5, "mine", 4, 0, nullptr, 0), 28) << "switched off";
+    Settings.enUseComma = 1;
+    EXPECT_EQ(DispatchTabbedTextOutA(FakeTabbedTextOut, dc_, 5, 5, "mine", 4, 0, nullptr, 0), 1234);
+    Settings.enUseComma = 0;
+    TheTextStages.thousands = LeaveTextToGame;
+
+    // パーティなし is hidden only in the 10-pixel font.
+    const char* noParty = "\x83\x70\x81\x5b\x83\x65\x83\x42\x82\xc8\x82\xb5";
+    Settings.enHideNoParty = 1;
+    HFONT small = CreateFontW(-10, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    HFONT other = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    HGDIOBJ old = SelectObject(dc_, small);
+    trueCalls = 0;
+    EXPECT_EQ(DispatchTabbedTextOutA(FakeTabbedTextOut, dc_, 5, 5, noParty, 12, 0, nullptr, 0), 0);
+    EXPECT_EQ(trueCalls, 0);
+    SelectObject(dc_, other);
+    DispatchTabbedTextOutA(FakeTabbedTextOut, dc_, 5, 5, noParty, 12, 0, nullptr, 0);
+    EXPECT_EQ(trueCalls, 1);
+    SelectObject(dc_, old);
+    DeleteObject(small);
+    DeleteObject(other);
+    Settings.enHideNoParty = 0;
+
+    // The quick-search mark: one opaque text, then the previous mode and colour are back.
+    SetBkMode(dc_, TRANSPARENT);
+    SetBkColor(dc_, RGB(1, 2, 3));
+    TheQuickSearchMark = QuickSearchMark{dc_, RGB(200, 0, 0), TRANSPARENT, RGB(1, 2, 3)};
+    DispatchTabbedTextOutA(FakeTabbedTextOut, dc_, 5, 5, "Potion", 6, 0, nullptr, 0);
+    EXPECT_EQ(lastBkMode, OPAQUE);
+    EXPECT_EQ(lastBkColor, RGB(200, 0, 0));
+    EXPECT_EQ(GetBkMode(dc_), TRANSPARENT);
+    EXPECT_EQ(GetBkColor(dc_), RGB(1, 2, 3));
+    DispatchTabbedTextOutA(FakeTabbedTextOut, dc_, 5, 5, "Potion", 6, 0, nullptr, 0);
+    EXPECT_EQ(lastBkMode, TRANSPARENT) << "the mark holds for one text";
+}

@@ -1,0 +1,286 @@
+#include "tests/launcher/launcher_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "common/text_convert.h"
+
+namespace launcher_test {
+
+namespace {
+
+constexpr DWORD kPollMs = 20;
+
+std::vector<std::string> ReadLines(const std::wstring& path)
+{
+    std::string bytes;
+    std::vector<std::string> lines;
+    if (!qvt_test::ReadFileBytes(path, bytes))
+        return lines;
+    std::istringstream in(bytes);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool CopyInto(const std::wstring& from, const std::wstring& to)
+{
+    return CopyFileW(from.c_str(), to.c_str(), FALSE) != FALSE;
+}
+
+template <typename Test> bool WaitFor(DWORD timeoutMs, Test test)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (test())
+            return true;
+        if (GetTickCount() - start >= timeoutMs)
+            return false;
+        Sleep(kPollMs);
+    }
+}
+
+} // namespace
+
+std::wstring HostGameDir() { return qvt_test::BuildDir() + L"\\tests\\hostgame"; }
+std::wstring LauncherTestDir() { return qvt_test::BuildDir() + L"\\tests\\launcher"; }
+
+// ---- fake notification area ----
+
+FakeTray::FakeTray()
+{
+    ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    thread_ = std::thread([this] { Run(); });
+    WaitForSingleObject(ready_, 10000);
+}
+
+FakeTray::~FakeTray()
+{
+    PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+    thread_.join();
+    CloseHandle(ready_);
+}
+
+std::vector<FakeTray::Call> FakeTray::Calls()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls_;
+}
+
+LRESULT CALLBACK FakeTray::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<FakeTray*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_COPYDATA && self) {
+        // The shell's record starts with the icon's window and id (32-bit each).
+        auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        UINT id = 0;
+        if (data->lpData && data->cbData >= 8)
+            memcpy(&id, static_cast<const BYTE*>(data->lpData) + 4, sizeof(id));
+        std::lock_guard<std::mutex> lock(self->mutex_);
+        self->calls_.push_back({static_cast<DWORD>(data->dwData), reinterpret_cast<HWND>(wParam), id});
+        return TRUE;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void FakeTray::Run()
+{
+    threadId_ = GetCurrentThreadId();
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"Shell_TrayWnd";
+    RegisterClassW(&windowClass);
+    // Created last, so the shell's lookup by class finds this window before the real one.
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"Shell_TrayWnd", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), this);
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+    SetEvent(ready_);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
+    DestroyWindow(window);
+}
+
+// ---- game folder and launcher run ----
+
+LauncherGame::LauncherGame(const std::wstring& name) : dir_(name)
+{
+    CreateDirectoryW(ToolFolder().c_str(), nullptr);
+    const std::wstring dist = qvt_test::DistDir();
+    for (const wchar_t* file : {L"QvtBoot.exe", L"QvtDLL.dll", L"QvtConfig.exe"})
+        CopyInto(dist + L"\\" + file, ToolFolder() + L"\\" + file);
+    CopyInto(HostGameDir() + L"\\hostgame.exe", GameExe());
+    for (const wchar_t* file : {L"hspext_ext.dll", L"z.hpi", L"hmm.dll"})
+        CopyInto(HostGameDir() + L"\\" + file, dir_ / file);
+    WriteScenario("window Ostrin launcher test\npump 20000\n");
+}
+
+LauncherGame::~LauncherGame()
+{
+    if (process_.hProcess) {
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process_.hProcess, 99);
+        CloseHandle(process_.hProcess);
+    }
+    if (watchdog_.hProcess) {
+        if (WaitForSingleObject(watchdog_.hProcess, 2000) == WAIT_TIMEOUT)
+            TerminateProcess(watchdog_.hProcess, 99);
+        CloseHandle(watchdog_.hProcess);
+    }
+    // A test game left behind (its window still up) is closed, so the folder can go.
+    if (HWND game = FindWindowW(L"hspwnd0", nullptr)) {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(game, &processId);
+        PostMessageW(game, WM_CLOSE, 0, 0);
+        ProcessEnds(processId, 5000);
+    }
+}
+
+void LauncherGame::WriteIni(const std::vector<std::wstring>& lines, const std::wstring& gameExe, bool utf16)
+{
+    std::wstring text = L"[OstrinVadavuvu_v5]\r\nwstrOstrin=" + (gameExe == L"-" ? GameExe() : gameExe) + L"\r\n";
+    for (const std::wstring& line : lines)
+        text += line + L"\r\n";
+    std::string bytes;
+    if (utf16) {
+        text.insert(text.begin(), L'\xFEFF');
+        bytes.assign(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    } else {
+        bytes = WideToAnsi(text);
+    }
+    qvt_test::WriteFileBytes(ToolFolder() + L"\\Qvt.ini", bytes);
+}
+
+void LauncherGame::RemoveIni() { DeleteFileW((ToolFolder() + L"\\Qvt.ini").c_str()); }
+
+void LauncherGame::WriteScenario(const std::string& text) { qvt_test::WriteFileBytes(dir_ / L"scenario.txt", text); }
+
+void LauncherGame::UseConfigRecorder()
+{
+    CopyInto(LauncherTestDir() + L"\\config_recorder.exe", ToolFolder() + L"\\QvtConfig.exe");
+}
+
+bool LauncherGame::ConfigStarted() const
+{
+    return WaitFor(10000, [this] {
+        return GetFileAttributesW((ToolFolder() + L"\\config-started.txt").c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
+}
+
+bool LauncherGame::Start(const wchar_t* answer)
+{
+    std::wstring boot = ToolFolder() + L"\\QvtBoot.exe";
+    std::wstring commandLine = L"\"" + boot + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    // Started from the game folder, as a user's shortcut might; the launcher finds its own folder.
+    if (!CreateProcessW(boot.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                        GameFolder().c_str(), &startup, &process_))
+        return false;
+    CloseHandle(process_.hThread);
+
+    std::wstring eventName = L"LauncherTestWatchdog" + std::to_wstring(GetCurrentProcessId());
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
+    std::wstring watchdog = HostGameDir() + L"\\watchdog.exe";
+    std::wstring watchdogLine = L"\"" + watchdog + L"\" \"" + (dir_ / L"watchdog.log") + L"\" " +
+                                std::to_wstring(process_.dwProcessId) + L" --answer " + answer +
+                                L" --ready-event " + eventName;
+    STARTUPINFOW watchdogStartup{};
+    watchdogStartup.cb = sizeof(watchdogStartup);
+    bool watching = CreateProcessW(watchdog.c_str(), watchdogLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &watchdogStartup, &watchdog_) != FALSE;
+    if (watching) {
+        CloseHandle(watchdog_.hThread);
+        WaitForSingleObject(ready, 10000);
+    }
+    CloseHandle(ready);
+
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, process_.dwThreadId);
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    startedAt_ = now.QuadPart;
+    ResumeThread(thread);
+    CloseHandle(thread);
+    return watching;
+}
+
+int LauncherGame::WaitExit(DWORD timeoutMs)
+{
+    if (!process_.hProcess)
+        return -1;
+    if (WaitForSingleObject(process_.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(process_.hProcess, 99);
+        return -1;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return static_cast<int>(code);
+}
+
+bool LauncherGame::Running() const
+{
+    return process_.hProcess && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+std::vector<std::string> LauncherGame::Boxes() const
+{
+    std::vector<std::string> boxes;
+    for (const std::string& line : ReadLines(dir_ / L"watchdog.log")) {
+        if (line.rfind("box ", 0) == 0)
+            boxes.push_back(line.substr(4));
+    }
+    return boxes;
+}
+
+bool LauncherGame::WaitBoxes(size_t count, DWORD timeoutMs) const
+{
+    return WaitFor(timeoutMs, [this, count] { return Boxes().size() >= count; });
+}
+
+std::vector<std::string> LauncherGame::GameResult() const { return ReadLines(dir_ / L"hostgame-result.txt"); }
+
+HWND WaitGameWindow(DWORD timeoutMs)
+{
+    HWND found = nullptr;
+    WaitFor(timeoutMs, [&found] {
+        found = FindWindowW(L"hspwnd0", nullptr);
+        return found != nullptr && IsWindowVisible(found);
+    });
+    return found && IsWindowVisible(found) ? found : nullptr;
+}
+
+HWND WaitHubWindow(DWORD timeoutMs)
+{
+    HWND found = nullptr;
+    WaitFor(timeoutMs, [&found] {
+        found = FindWindowW(L"OstrinVadavuvuUI", L"Ostrin Dazurivo");
+        return found != nullptr;
+    });
+    return found;
+}
+
+bool WaitWindowGone(HWND window, DWORD timeoutMs)
+{
+    return WaitFor(timeoutMs, [window] { return !IsWindow(window); });
+}
+
+bool ProcessEnds(DWORD processId, DWORD timeoutMs)
+{
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+    if (!process)
+        return true;
+    bool ended = WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+
+} // namespace launcher_test

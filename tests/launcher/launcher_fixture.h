@@ -1,0 +1,93 @@
+#pragma once
+// A temporary game folder with the test game and the shipped programs, and a launcher run in it:
+//   <temp>\Ostrin.exe, scenario.txt, plug-ins          the test game
+//   <temp>\OstrinVadavuvu\QvtBoot.exe, QvtDLL.dll, QvtConfig.exe, Qvt.ini
+// The launcher is started suspended, a watchdog that answers its message boxes is attached, then
+// it runs. A fake notification area (a window of the shell's tray class, on its own thread)
+// records the launcher's tray-icon calls.
+#include <windows.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace launcher_test {
+
+// Build outputs the tests lay out.
+std::wstring HostGameDir();     // build\tests\hostgame
+std::wstring LauncherTestDir(); // build\tests\launcher
+
+class FakeTray {
+public:
+    struct Call {
+        DWORD message; // NIM_ADD, NIM_DELETE, ...
+        HWND window;
+        UINT id;
+    };
+    FakeTray();
+    ~FakeTray();
+    std::vector<Call> Calls();
+
+private:
+    void Run();
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    std::thread thread_;
+    HANDLE ready_ = nullptr;
+    DWORD threadId_ = 0;
+    std::mutex mutex_;
+    std::vector<Call> calls_;
+};
+
+class LauncherGame {
+public:
+    explicit LauncherGame(const std::wstring& name);
+    ~LauncherGame();
+
+    const std::wstring& GameFolder() const { return dir_.Path(); }
+    std::wstring ToolFolder() const { return dir_ / L"OstrinVadavuvu"; }
+    std::wstring GameExe() const { return dir_ / L"Ostrin.exe"; }
+
+    // "Qvt.ini" with wstrOstrin = the test game and the given extra lines ("enMusicVadavuvu=1"); in
+    // the ANSI code page, or in UTF-16 with its byte-order mark (which the profile calls also read).
+    void WriteIni(const std::vector<std::wstring>& lines, const std::wstring& gameExe = L"-", bool utf16 = false);
+    void RemoveIni();
+    void WriteScenario(const std::string& text);
+    // QvtConfig.exe becomes a program that records its start in "config-started.txt".
+    void UseConfigRecorder();
+    bool ConfigStarted() const;
+
+    // Starts the launcher with a watchdog giving `answer` ("ok", "yes", "no") to its boxes.
+    bool Start(const wchar_t* answer = L"ok");
+    // Waits for the launcher's end: its exit code, or -1 (then it is terminated).
+    int WaitExit(DWORD timeoutMs = 30000);
+    bool Running() const;
+    DWORD ProcessId() const { return process_.dwProcessId; }
+    // QueryPerformanceCounter at the moment the launcher was let run.
+    LONGLONG StartedAt() const { return startedAt_; }
+
+    // The message boxes the watchdog answered, as "caption\ttext".
+    std::vector<std::string> Boxes() const;
+    // Waits until the watchdog answered `count` boxes.
+    bool WaitBoxes(size_t count, DWORD timeoutMs = 15000) const;
+    // The test game's result lines.
+    std::vector<std::string> GameResult() const;
+
+private:
+    qvt_test::TempDir dir_;
+    PROCESS_INFORMATION process_{};
+    PROCESS_INFORMATION watchdog_{};
+    LONGLONG startedAt_ = 0;
+};
+
+// The visible test-game window (class "hspwnd0"), waiting up to timeoutMs; null when none came.
+HWND WaitGameWindow(DWORD timeoutMs = 15000);
+// The launcher's hub, waiting up to timeoutMs.
+HWND WaitHubWindow(DWORD timeoutMs = 15000);
+// Waits until `window` is gone.
+bool WaitWindowGone(HWND window, DWORD timeoutMs = 15000);
+bool ProcessEnds(DWORD processId, DWORD timeoutMs);
+
+} // namespace launcher_test
