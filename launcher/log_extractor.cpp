@@ -109,7 +109,7 @@ void CLogVadavuvuDlg::HandleLine(const std::wstring& line)
     }
     if (fullLog_) {
         AppendColoredText(View(0), shown, kWhite);
-        PostScrollToEnd(View(0));
+        RequestRefresh(0);
     }
 
     int index = rules_.FindMatch(line);
@@ -123,7 +123,28 @@ void CLogVadavuvuDlg::HandleLine(const std::wstring& line)
     if (rule.color == kNoColor)
         return;
     AppendColoredText(View(1), shown, rule.color);
-    PostScrollToEnd(View(1));
+    RequestRefresh(1);
+}
+
+void CLogVadavuvuDlg::RequestRefresh(int index)
+{
+    // Views that received lines are drawn and scrolled down a moment later, once for however many
+    // lines came meanwhile: during a burst the game then waits for the filing alone.
+    scrollPending_[index] = true;
+    if (!refreshTimer_)
+        refreshTimer_ = SetTimer(Hwnd(), kRefreshTimerId, kRefreshDelayMs, nullptr) != 0;
+}
+
+void CLogVadavuvuDlg::OnRefreshTimer()
+{
+    if (refreshTimer_)
+        KillTimer(Hwnd(), kRefreshTimerId);
+    refreshTimer_ = false;
+    for (int index = 0; index < 2; ++index) {
+        if (scrollPending_[index])
+            RefreshLogView(View(index));
+        scrollPending_[index] = false;
+    }
 }
 
 void CLogVadavuvuDlg::PlayRuleSound(const LogKeywordRule& rule)
@@ -145,7 +166,7 @@ void CLogVadavuvuDlg::PrintSystemMessage(const std::wstring& text)
     for (int index = 0; index < 2; ++index) {
         HWND view = View(index);
         AppendColoredText(view, text, color);
-        SendScrollToEnd(view);
+        RefreshLogView(view);
     }
 }
 

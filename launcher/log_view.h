@@ -5,13 +5,13 @@
 
 #include <string>
 
-// Puts the selection at the view's text length and replaces it with the text.
+// Puts the selection at the view's text length and replaces it with the text. The view is not
+// drawn: RefreshLogView does that.
 void AppendEditText(HWND view, const std::wstring& text, bool canUndo);
 // The same with the character format at the end set to `color` first (colour only, no effects).
 void AppendColoredText(HWND view, const std::wstring& text, COLORREF color);
-// Scrolls to the end (WM_VSCROLL, SB_THUMBPOSITION, 0xFFFF), posted or sent.
-void PostScrollToEnd(HWND view);
-void SendScrollToEnd(HWND view);
+// Redraws the view and scrolls it to the end (WM_VSCROLL, SB_THUMBPOSITION, 0xFFFF).
+void RefreshLogView(HWND view);
 // Focus to the view, everything selected and replaced by an empty text.
 void ClearLogView(HWND view);
 // Read-only, no address detection, the background colour.

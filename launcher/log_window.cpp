@@ -244,6 +244,12 @@ bool CLogVadavuvuDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
         result = data && OnLogLine(*data) ? 1 : 0;
         return true;
     }
+    case WM_TIMER:
+        if (wParam != kRefreshTimerId)
+            return false;
+        OnRefreshTimer();
+        result = 0;
+        return true;
     case WM_CONTEXTMENU: {
         HWND from = reinterpret_cast<HWND>(wParam);
         if (!from || (from != View(0) && from != View(1)))

@@ -22,6 +22,9 @@ constexpr UINT kClearLogCommand = 1000;
 constexpr UINT kDockCommand = 1001;
 constexpr UINT kChildClearLogCommand = 2000;
 constexpr int kLogIconResource = 204;
+// The log window's timer that draws and scrolls down the views that received lines.
+constexpr UINT_PTR kRefreshTimerId = 1;
+constexpr UINT kRefreshDelayMs = 40;
 
 class CLogVadavuvuDlg_Child : public CDialogBase {
 public:
@@ -95,6 +98,8 @@ protected:
 
 private:
     void HandleLine(const std::wstring& line);
+    void RequestRefresh(int index);
+    void OnRefreshTimer();
     void PlayRuleSound(const LogKeywordRule& rule);
     void ShowOnlyPage(int page);
     void MoveView(HWND view, int y);
@@ -109,6 +114,8 @@ private:
     HWND fullView_ = nullptr;
     HWND views_[2] = {};
     std::unique_ptr<CSamplePlayer> sounds_;
+    bool scrollPending_[2] = {};
+    bool refreshTimer_ = false;
     bool speechOn_ = false;
     bool fullLog_ = false;
     bool loaded_ = false;

@@ -19,7 +19,6 @@
 #include "tests/launcher/launcher_fixture.h"
 #include "tests/logex/talk_log.h"
 #include "tests/support/test_support.h"
-#include "tests/ui/screenshot.h"
 
 namespace {
 
@@ -210,12 +209,6 @@ TEST_F(LogEndToEnd, GameSentencesReachBothLogsSpokenAndSounded)
     std::vector<std::string> volumes = BassCalls("BASS_ChannelSetAttribute");
     ASSERT_EQ(volumes.size(), 1u);
     EXPECT_NE(volumes[0].find("value=0.400"), std::string::npos) << volumes[0];
-
-    // A picture of the extracted log as the launcher drew it.
-    HWND logWindow = GetParent(extractedView);
-    std::wstring pictures = qvt_test::BuildDir() + L"\\screenshots";
-    CreateDirectoryW(pictures.c_str(), nullptr);
-    SaveWindowPicture(logWindow, pictures + L"\\logex_e2e_extracted_" + (japanese ? L"ja" : L"en") + L".bmp");
 
     CloseGame(game, gameWindow);
 }
