@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "common/folders.h"
 #include "common/text_convert.h"
 #include "common/texts.h"
 #include "common/zcsv_table.h"
@@ -33,15 +34,6 @@ std::map<int, std::wstring>* MapForType(const std::wstring& type, EnchantTableMa
     if (folded == L"suffix")
         return &maps.suffix;
     return nullptr;
-}
-
-std::wstring JoinPath(const std::wstring& folder, const wchar_t* name)
-{
-    if (folder.empty())
-        return name;
-    if (folder.back() == L'\\' || folder.back() == L'/')
-        return folder + name;
-    return folder + L"\\" + name;
 }
 
 } // namespace
@@ -107,28 +99,7 @@ void LoadEnchantTable(const std::wstring& toolFolder, EnchantTableMaps& maps)
         BuildEnchantTableMaps(user, maps);
 }
 
-std::wstring EnchantTableToolFolder(bool inGame)
+void LoadEnchantTable(bool /*inGame*/, EnchantTableMaps& maps)
 {
-    // The folder globals of the programs hold the same folder once they are set up.
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return {};
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    size_t slash = path.find_last_of(L"\\/");
-    path.resize(slash == std::wstring::npos ? 0 : slash);
-    if (inGame)
-        path += L"\\OstrinVadavuvu";
-    return path;
-}
-
-void LoadEnchantTable(bool inGame, EnchantTableMaps& maps)
-{
-    LoadEnchantTable(EnchantTableToolFolder(inGame), maps);
+    LoadEnchantTable(Folders.toolFolder, maps);
 }

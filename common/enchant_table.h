@@ -27,9 +27,9 @@ int LoadDefaultEnchantTable(CZcsvTable& table, const std::wstring& toolFolder, E
 
 // The built-in table, then the user's "EnchantTable.zcsv" from toolFolder when it loads.
 void LoadEnchantTable(const std::wstring& toolFolder, EnchantTableMaps& maps);
-// The same for the running program: the tool folder is the programs' own folder, and in the
-// in-game library the folder OstrinVadavuvu beside the game's program.
+// The same for the running program, from its tool folder in the folder globals: the program's own
+// folder, or in the in-game library OstrinVadavuvu beside the game's program. Each program sets
+// that folder up its own way at start-up, so inGame needs no path of its own here.
 void LoadEnchantTable(bool inGame, EnchantTableMaps& maps);
-std::wstring EnchantTableToolFolder(bool inGame);
 
 extern const wchar_t kEnchantTableFileName[];

@@ -12,6 +12,10 @@
 // blanks, an optional sign, decimal digits (none gives 0); out-of-range values saturate.
 int ParseZcsvInt(std::wstring_view text);
 
+// The format's long name in file dialogs, and its file pattern.
+inline constexpr wchar_t kZcsvFilterName[] = L"Zemra CSV (*.zcsv)";
+inline constexpr wchar_t kZcsvFilterPattern[] = L"*.zcsv";
+
 struct ZcsvOption {
     std::wstring key; // as written in the file
     std::wstring value;

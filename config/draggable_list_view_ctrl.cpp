@@ -1,8 +1,13 @@
 #include "config/draggable_list_view_ctrl.h"
 
+#include <cwchar>
+
 #include "common/message_box.h"
 
 namespace {
+// A cell text longer than this is not a user's entry; it stops the buffer from growing.
+constexpr size_t kMaxItemText = 1 << 20;
+
 // Signed client coordinates of a mouse message (windowsx.h would redefine SubclassWindow).
 int MouseX(LPARAM lParam)
 {
@@ -13,15 +18,24 @@ int MouseY(LPARAM lParam)
     return static_cast<short>(HIWORD(lParam));
 }
 
+// The whole text of a cell: the dialogs write the list's texts back into the table, so a moved
+// row must keep its long cells whole.
 std::wstring ItemText(HWND list, int row, int column)
 {
-    wchar_t buffer[1024] = {};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = buffer;
-    item.cchTextMax = 1024;
-    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return buffer;
+    std::wstring buffer(256, L'\0');
+    for (;;) {
+        LVITEMW item{};
+        item.iSubItem = column;
+        item.pszText = buffer.data();
+        item.cchTextMax = static_cast<int>(buffer.size());
+        SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+        size_t length = wcsnlen(buffer.c_str(), buffer.size());
+        if (length + 1 < buffer.size() || buffer.size() >= kMaxItemText) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.assign(buffer.size() * 2, L'\0');
+    }
 }
 
 [[noreturn]] void FailAndExit(const wchar_t* text)
@@ -105,6 +119,12 @@ bool CDraggableListViewCtrl::OnMessage(UINT message, WPARAM, LPARAM lParam, LRES
         if (dragging_)
             ImageList_DragMove(MouseX(lParam), MouseY(lParam));
         break;
+    case WM_CAPTURECHANGED:
+        // The release will not reach the list (another window took the mouse, or the dialog
+        // closed): cancel the drag so that a later click cannot finish it as a move.
+        if (dragging_ && reinterpret_cast<HWND>(lParam) != Hwnd())
+            EndDrag();
+        return false;
     default:
         return false;
     }
@@ -223,13 +243,18 @@ void CDraggableListViewCtrl::OnLButtonUp(int x, int y)
 
 void CDraggableListViewCtrl::EndDrag()
 {
+    // Cleared first: releasing the capture below comes back as WM_CAPTURECHANGED.
+    dragging_ = false;
     if (dragImage_) {
         ImageList_DragLeave(Hwnd());
         ImageList_EndDrag();
         ImageList_Destroy(dragImage_);
         dragImage_ = nullptr;
-        ReleaseCapture();
     }
+    // Released even without an image: a zero-width first column gives no drag image, and the
+    // capture taken at the press must not outlive the drag.
+    if (GetCapture() == Hwnd())
+        ReleaseCapture();
     InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 

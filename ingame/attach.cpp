@@ -12,6 +12,7 @@
 
 CompanionHandles Companions;
 HMODULE LibraryModule = nullptr;
+volatile bool LibraryAlive = true;
 
 namespace {
 ULONG_PTR g_gdiplusToken = 0;
@@ -63,6 +64,7 @@ void OnProcessAttach(HMODULE module)
 // call the intercepted functions.
 void OnProcessDetach()
 {
+    LibraryAlive = false;
     if (g_gdiplusToken)
         Gdiplus::GdiplusShutdown(g_gdiplusToken);
     CoUninitialize();

@@ -16,6 +16,11 @@ extern HMODULE LibraryModule;
 // The log window found at attach (0 when the launcher's was not open).
 inline HWND LibraryLogWindow() { return Companions.logWindow; }
 
+// False from the start of the library's process detach on: the detours stay in place (other
+// modules' detach code may still call them), but from then on they go straight to the true
+// functions, never to state whose destructors may already have run.
+extern volatile bool LibraryAlive;
+
 // Every entry call, whatever the reason, begins with this.
 void OnEveryEntryCall();
 void OnProcessAttach(HMODULE module);

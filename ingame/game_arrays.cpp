@@ -293,25 +293,23 @@ static void ShowArrayError(const wchar_t* text)
 
 void COstrinState::InitArrays()
 {
+    // Each search settles its state before a box goes up: the box's message loop runs on the game's
+    // thread, and a text drawn meanwhile comes back here and must not start the search again.
     GameArrays& arrays = TheGameArrays;
     if (arrays.invindex.state == kArrayNotFound && arrays.gdata().state == kArrayFound) {
         LocateInvIndex(arrays, TheHeapBlockTable.Entries(), TheHeapBlockTable.Count());
-        if (arrays.inv().pointer == nullptr) {
+        bool invMissing = arrays.inv().pointer == nullptr;
+        bool indexMissing = arrays.invindex.pointer == nullptr;
+        arrays.invindex.state = invMissing || indexMissing ? kArraySearchFailed : kArrayFound;
+        if (invMissing)
             ShowArrayError(L"Init_invindex(inv): 初期化に失敗しました。");
-            if (arrays.invindex.pointer == nullptr)
-                ShowArrayError(L"Init_invindex(invindex): 初期化に失敗しました。");
-            arrays.invindex.state = kArraySearchFailed;
-        } else if (arrays.invindex.pointer == nullptr) {
+        if (indexMissing)
             ShowArrayError(L"Init_invindex(invindex): 初期化に失敗しました。");
-            arrays.invindex.state = kArraySearchFailed;
-        } else {
-            arrays.invindex.state = kArrayFound;
-        }
     }
     if (arrays.cdata().state == kArrayFound && arrays.cdatan.state == kArrayNotFound) {
         if (!LocateNameBlock(arrays, TheHeapBlockTable.Entries(), TheHeapBlockTable.Count())) {
-            ShowArrayError(L"Init_cdatan: 初期化に失敗しました。");
             arrays.cdatan.state = kArraySearchFailed;
+            ShowArrayError(L"Init_cdatan: 初期化に失敗しました。");
         } else {
             uint32_t blockAddress = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(arrays.cdatan.pointer));
             uintptr_t word = FindWordInMemory(OwnProcessMemory(), kNameScanStart, kNameScanEnd, blockAddress);

@@ -105,6 +105,7 @@ bool CMessageLogFeed::Feed(const char* text, int count, int y, int messageRowY, 
 {
     if (messageRowY <= 0 || y != messageRowY || text == nullptr)
         return false;
+    // The piece is what the game drew: its count bounds it, as it bounds the sentence-end test.
     buffer_.Append(text, count);
     if (!IsSentenceEnd(text, count))
         return false;

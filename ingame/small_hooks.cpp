@@ -1,6 +1,7 @@
 // The two detours small enough to live with the attach.
 #include "ingame/small_hooks.h"
 
+#include "ingame/attach.h"
 #include "ingame/detour_table.h"
 #include "ingame/ostrin_state.h"
 
@@ -17,8 +18,10 @@ void ApplyCustomRealDate(SYSTEMTIME& time, const CustomRealDate& date)
 // Thread: the game's window thread, before the game sizes its window or draws a selected row.
 int WINAPI Hook_gfini(int a, int width, int c, int d)
 {
-    OstrinState.gfiniWidth = width;
-    OstrinState.gfiniFlag = 1;
+    if (LibraryAlive) {
+        OstrinState.gfiniWidth = width;
+        OstrinState.gfiniFlag = 1;
+    }
     return True_gfini(a, width, c, d);
 }
 

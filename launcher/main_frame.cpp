@@ -3,15 +3,15 @@
 #include <shlwapi.h>
 
 #include "common/folders.h"
+#include "common/hub.h"
 #include "common/numlock.h"
 #include "common/program_start.h"
 #include "common/settings_store.h"
 #include "common/texts.h"
-#include "platform/detours.h"
 #include "launcher/engine_marker.h"
 #include "launcher/launcher.h"
 #include "launcher/music_copy.h"
-#include "common/hub.h"
+#include "platform/detours.h"
 
 HWND GameWindow = nullptr;
 int WatchFailures = 0;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/audio/audio_folder.h"
 #include "common/audio/bass_api.h"
 #include "common/audio/bass_logic.h"
 #include "common/audio/vst_host.h"
@@ -88,11 +89,9 @@ void CBassPlayer::BuildPatterns()
     for (const wchar_t* pattern : kFixedPatterns)
         patterns_.push_back(pattern);
 
-    wchar_t folder[MAX_PATH];
-    DWORD length = GetCurrentDirectoryW(MAX_PATH, folder);
-    if (length == 0 || length >= MAX_PATH)
-        return;
-    std::wstring base(folder, length);
+    // Plug-ins are code: they are taken from beside bass.dll in the program folder, never from
+    // the current folder, which file dialogs move to wherever the user browsed.
+    std::wstring base = AudioProgramFolder();
     if (!base.empty() && base.back() != L'\\')
         base += L'\\';
     WIN32_FIND_DATAW data;

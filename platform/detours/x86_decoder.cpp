@@ -131,8 +131,12 @@ std::optional<X86Instruction> DecodeX86(std::span<const uint8_t> code)
         }
     } else {
         info = kOneByte[opcode];
-        // C4/C5 with a register ModRM are VEX prefixes in 32-bit mode.
-        if ((opcode == 0xC4 || opcode == 0xC5) && pos < code.size() && (code[pos] >> 6) == 3)
+        // C4/C5 (LES/LDS) and 62 (BOUND) with a register ModRM are VEX and EVEX prefixes in 32-bit
+        // mode, and 8F (POP) with a ModRM reg other than 0 is an XOP prefix: decoded as the old
+        // opcodes their length would come out wrong.
+        if ((opcode == 0xC4 || opcode == 0xC5 || opcode == 0x62) && pos < code.size() && (code[pos] >> 6) == 3)
+            return std::nullopt;
+        if (opcode == 0x8F && pos < code.size() && ((code[pos] >> 3) & 7) != 0)
             return std::nullopt;
     }
     if (info & kBad)

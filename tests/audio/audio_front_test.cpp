@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include <shlobj.h>
-#include <shobjidl.h>
-
 #include "common/audio/audio_player.h"
 #include "common/audio/bass_player.h"
 #include "common/audio/direct_music_player.h"
@@ -24,23 +21,6 @@ const wchar_t kBassLog[] = L"bass_calls.log";
 const wchar_t kGgs4Log[] = L"ggs4_calls.log";
 
 std::wstring InFolder(const wchar_t* name) { return OwnFolder() + L"\\" + name; }
-
-bool MakeShortcut(const std::wstring& link, const std::wstring& target)
-{
-    IShellLinkW* shell = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&shell))))
-        return false;
-    shell->SetPath(target.c_str());
-    IPersistFile* file = nullptr;
-    HRESULT hr = shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
-    if (SUCCEEDED(hr)) {
-        hr = file->Save(link.c_str(), TRUE);
-        file->Release();
-    }
-    shell->Release();
-    return SUCCEEDED(hr);
-}
 } // namespace
 
 class FrontChild : public ChildTest {};

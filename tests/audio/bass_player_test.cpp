@@ -127,6 +127,13 @@ TEST_F(BassChild, SeekVolumeStopInfoAndErrors)
 
 TEST_F(BassChild, PatternsFromPlugins)
 {
+    // A file dialog may have left the current folder where a stray "bass*.dll" lies: only the
+    // program folder's plug-ins are loaded.
+    std::wstring elsewhere = OwnFolder() + L"\\elsewhere";
+    CreateDirectoryW(elsewhere.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW((OwnFolder() + L"\\bassfake.dll").c_str(), (elsewhere + L"\\bassplanted.dll").c_str(),
+                          FALSE));
+    SetCurrentDirectoryW(elsewhere.c_str());
     CBassPlayer player(nullptr);
     std::vector<std::wstring> patterns;
     for (int i = 0; i < player.GetPatternCount(); ++i)
@@ -144,6 +151,7 @@ TEST_F(BassChild, PatternsFromPlugins)
     EXPECT_EQ(loads.size(), 3u);
     for (const std::string& load : loads) {
         EXPECT_EQ(load.find("\\bass.dll"), std::string::npos) << load;
+        EXPECT_THAT(load, ::testing::StartsWith("BASS_PluginLoad file=" + Utf8(OwnFolder()) + "\\bass"));
         EXPECT_EQ(Field(load, "flags"), 0x80000000u);
     }
     EXPECT_EQ(BassCalls("BASS_PluginGetInfo").size(), 2u);
@@ -241,6 +249,10 @@ TEST_F(BassChild, SamplePlayerRoundRobin)
     EXPECT_FALSE(five.Play(OwnFolder() + L"\\missing.wav", 1.0f));
     EXPECT_EQ(five.GetNextSlot(), 1);
     EXPECT_EQ(BassCalls("BASS_ChannelPlay").size(), 4u);
+    // A shortcut plays its target.
+    ASSERT_TRUE(MakeShortcut(OwnFolder() + L"\\bell.lnk", sound));
+    ASSERT_TRUE(none.Play(OwnFolder() + L"\\bell.lnk", 1.0f));
+    EXPECT_THAT(BassCalls("BASS_SampleLoad").back(), ::testing::HasSubstr("file=" + File(L"plain.wav") + " "));
     five.Release();
     none.Release();
     EXPECT_EQ(BassCalls().back(), "BASS_Free");

@@ -1,6 +1,8 @@
 #include "tests/audio/program_folder.h"
 
 #include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
 #include <mmsystem.h>
 
 #include "common/text_convert.h"
@@ -181,6 +183,23 @@ std::string SmallMidiFile()
     file += "MTrk";
     AppendBigEndian(file, static_cast<unsigned>(track.size()), 4);
     return file + track;
+}
+
+bool MakeShortcut(const std::wstring& link, const std::wstring& target)
+{
+    IShellLinkW* shell = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&shell))))
+        return false;
+    shell->SetPath(target.c_str());
+    IPersistFile* file = nullptr;
+    HRESULT hr = shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+    if (SUCCEEDED(hr)) {
+        hr = file->Save(link.c_str(), TRUE);
+        file->Release();
+    }
+    shell->Release();
+    return SUCCEEDED(hr);
 }
 
 std::string PeImage(unsigned machine)

@@ -61,6 +61,8 @@ std::string Utf8(const std::wstring& text);
 std::string FakeAudio(int channels, int bits, const std::vector<std::string>& tags);
 // A small valid standard MIDI file (one track, a few notes).
 std::string SmallMidiFile();
+// Saves a shell link at `link` that points at `target`.
+bool MakeShortcut(const std::wstring& link, const std::wstring& target);
 // Bytes that read as a PE image of the given machine (0x014C, 0x8664).
 std::string PeImage(unsigned machine);
 

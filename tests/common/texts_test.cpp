@@ -70,3 +70,28 @@ TEST(Texts, TimeOfDayIndexIsExactInBothLanguages)
     EXPECT_EQ(TimeOfDayName(3), L"昼");
     EXPECT_EQ(TimeOfDayName(6), L"");
 }
+
+namespace {
+std::wstring EnglishNames(const TextPair* columns, size_t count)
+{
+    std::wstring names;
+    for (size_t i = 0; i < count; ++i)
+        names += (i ? L"," : L"") + columns[i].English();
+    return names;
+}
+} // namespace
+
+// The English column names are the column names of the zcsv files: changing one breaks every
+// file the user already has.
+TEST(Texts, ColumnNamesAreTheFileFormatNames)
+{
+#define QVT_COLUMNS(table) EnglishNames(table, sizeof(table) / sizeof(table[0]))
+    EXPECT_EQ(QVT_COLUMNS(kColumnsBGMEx), L"Orgfile,Month,Day,Hour,Playlist");
+    EXPECT_EQ(QVT_COLUMNS(kColumnsEnchantFinder), L"keyword,color");
+    EXPECT_EQ(QVT_COLUMNS(kColumnsListColor), L"type,threshold,color");
+    EXPECT_EQ(QVT_COLUMNS(kColumnsLabel), L"keyword,regex,exact,color");
+    EXPECT_EQ(QVT_COLUMNS(kColumnsLogEx), L"keyword,regex,exact,talk,sound,volume,color");
+    EXPECT_EQ(QVT_COLUMNS(kColumnsQuickSearch), L"keyword");
+    EXPECT_EQ(QVT_COLUMNS(kColumnsVolume), L"File,Volume");
+#undef QVT_COLUMNS
+}

@@ -190,6 +190,72 @@ TEST_F(DraggableList, TheDraggedRowMovesEvenWhenTheSelectionChangesMeanwhile)
     EXPECT_EQ(Rows(), (std::vector<std::wstring>{R1, R2, R0}));
 }
 
+TEST_F(DraggableList, ALongCellMovesWhole)
+{
+    // The dialogs write the list texts back into the table, so nothing may be cut on a move.
+    const std::wstring first(1500, L'a'), second = std::wstring(3000, L'b') + L"end";
+    LVITEMW item{};
+    item.iSubItem = 0;
+    item.pszText = const_cast<wchar_t*>(first.c_str());
+    SendMessageW(list, LVM_SETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
+    item.iSubItem = 1;
+    item.pszText = const_cast<wchar_t*>(second.c_str());
+    SendMessageW(list, LVM_SETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
+    Click(0);
+    Drag(0, LabelPoint(2));
+    auto fullText = [&](int row, int column) {
+        std::wstring buffer(8192, L'\0');
+        LVITEMW get{};
+        get.iSubItem = column;
+        get.pszText = buffer.data();
+        get.cchTextMax = static_cast<int>(buffer.size());
+        SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&get));
+        return std::wstring(buffer.c_str());
+    };
+    // Compared by length first: a failure prints thousands of letters otherwise.
+    EXPECT_EQ(fullText(2, 0).size(), first.size());
+    EXPECT_TRUE(fullText(2, 0) == first);
+    EXPECT_EQ(fullText(2, 1).size(), second.size());
+    EXPECT_TRUE(fullText(2, 1) == second);
+    EXPECT_EQ(table.GetCell(2, 0), L"row0");
+}
+
+TEST_F(DraggableList, AZeroWidthFirstColumnStillDragsAndFreesTheMouse)
+{
+    // The list-format dialog hides its first column; the drag then has no image.
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, 0);
+    auto subItemPoint = [&](int row) {
+        RECT sub{};
+        sub.top = 1;
+        sub.left = LVIR_LABEL;
+        SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&sub));
+        return POINT{(sub.left + sub.right) / 2, (sub.top + sub.bottom) / 2};
+    };
+    Send(WM_LBUTTONDOWN, subItemPoint(0));
+    Send(WM_LBUTTONUP, subItemPoint(0));
+    ASSERT_EQ(Selected(), 0);
+    Send(WM_LBUTTONDOWN, subItemPoint(0));
+    Send(WM_MOUSEMOVE, subItemPoint(2));
+    Send(WM_LBUTTONUP, subItemPoint(2));
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{R1, R2, R0}));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(DraggableList, ADragThatLostTheMouseIsCancelled)
+{
+    Click(0);
+    Send(WM_LBUTTONDOWN, LabelPoint(0));
+    ASSERT_EQ(GetCapture(), list);
+    // Another window takes the mouse; the release never reaches the list.
+    SetCapture(window);
+    ReleaseCapture();
+    // A later click on another row only selects it.
+    Click(2);
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{R0, R1, R2}));
+    EXPECT_EQ(Selected(), 2);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(DraggableList, StateIconTogglesWithoutChangingTheSelection)
 {
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);

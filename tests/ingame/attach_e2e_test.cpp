@@ -128,6 +128,43 @@ TEST(AttachEndToEnd, WithoutAHubTheAttachStillCompletes)
     EXPECT_EQ(GameRunResult::Find(run.result, "frame "), "frame 1");
 }
 
+TEST(AttachEndToEnd, CompanionWindowsAreFoundByTheirCaptionInTheLibrarysLanguage)
+{
+    // The log window is looked up once at attach; a message-log line shows whether it was found.
+    const char kLogLine[] =
+        "window Ostrin ver 1.22\n"
+        "plugins\n"
+        "pattern 6024 6024 4000\n"
+        "names Aldreth\n"
+        "savefiles save\\sav_A 7\n"
+        "loadsave save\\sav_A\n"
+        "text 10 560 Welcome to Fake Town. \n"
+        "exit 3\n";
+    struct Case {
+        const char* libraryLanguage;
+        const wchar_t* launcherLanguage;
+        bool delivered;
+    } cases[] = {
+        {"iLanguage=0", L"en", true},
+        {"iLanguage=1", L"ja", true},
+        {"iLanguage=0", L"ja", false},
+        {"iLanguage=1", L"en", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.libraryLanguage) + (c.delivered ? " same language" : " other language"));
+        TempDir folder(L"attach-captions");
+        GameRunOptions options;
+        options.scenario = kLogLine;
+        options.qvtIni = qvt_test::QvtIni({c.libraryLanguage, "enLogVadavuvu=1"});
+        options.probeLanguage = c.launcherLanguage;
+        GameRunResult run = RunGame(folder, options);
+        ASSERT_EQ(run.exitCode, 3) << run.Dump();
+        EXPECT_EQ(GameRunResult::Count(run.probeLog, "copydata fulllog "), c.delivered ? 1 : 0) << run.Dump();
+        // The hub's caption is the same in both languages: it is found either way.
+        EXPECT_EQ(GameRunResult::Find(run.probeLog, "slot 4 "), "slot 4 2");
+    }
+}
+
 TEST(AttachEndToEnd, CustomRealDateGivesDecember24AtTheCurrentClockTime)
 {
     TempDir folder(L"attach-date");

@@ -199,7 +199,10 @@ TEST(NamePointerScan, FindsTheHolderInThisProcessAndReadsTheNames)
     holder.playerName = playerName;
     holder.nameBlock = block;
 
-    uintptr_t word = FindWordInMemory(OwnProcessMemory(), kNameScanStart, kNameScanEnd,
+    // Stale copies of the block's address (freed heap, stack) may lie anywhere below the holder, so the
+    // real-memory scan starts at the holder's page; first-hit order is shown on a fake memory above.
+    uintptr_t holderPage = reinterpret_cast<uintptr_t>(&holder) & ~static_cast<uintptr_t>(0xFFF);
+    uintptr_t word = FindWordInMemory(OwnProcessMemory(), holderPage, kNameScanEnd,
                                       static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block)));
     ASSERT_EQ(word, reinterpret_cast<uintptr_t>(&holder.nameBlock));
 

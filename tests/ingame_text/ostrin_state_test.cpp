@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "common/message_box.h"
 #include "common/settings_store.h"
 #include "ingame/game_arrays.h"
+#include "ingame/message_log.h"
 #include "ingame/ostrin_state.h"
 #include "ingame/text_dispatcher.h"
 #include "common/program_start.h"
@@ -276,6 +278,48 @@ TEST_F(OstrinStateTest, MissingArraysBringTheirMessagesInOrderOnce)
 }
 
 namespace {
+COstrinState* drawingState = nullptr;
+int boxDepth = 0;
+std::vector<std::wstring> boxTexts;
+// A box whose message loop lets the game draw a text: the dispatcher runs the searches again.
+int DrawWhileTheBoxIsUp(HWND, const wchar_t* text, const wchar_t*, UINT)
+{
+    boxTexts.push_back(text);
+    if (drawingState && boxDepth == 0) {
+        ++boxDepth;
+        drawingState->InitArrays();
+        --boxDepth;
+    }
+    return IDOK;
+}
+} // namespace
+
+TEST_F(OstrinStateTest, ATextDrawnWhileAnArrayMessageIsUpDoesNotSearchAgain)
+{
+    TheHeapBlockTable.Reset();
+    int32_t gdata[32] = {};
+    std::vector<int32_t> cdata(500 * 4);
+    TheGameArrays.save[kArrayGdata] = GameArray{reinterpret_cast<const uint8_t*>(gdata), sizeof gdata, kArrayFound};
+    TheGameArrays.save[kArrayCdata] = GameArray{reinterpret_cast<const uint8_t*>(cdata.data()),
+                                                static_cast<uint32_t>(cdata.size() * 4), kArrayFound};
+    COstrinState state;
+    drawingState = &state;
+    boxTexts.clear();
+    MessageBoxSink previous = SetMessageBoxSink(DrawWhileTheBoxIsUp);
+    state.InitArrays();
+    SetMessageBoxSink(previous);
+    drawingState = nullptr;
+    // The text drawn under the first box runs the name search (its turn has come), but neither search twice.
+    EXPECT_EQ(boxTexts.size(), 3u);
+    for (const wchar_t* text : {L"Init_invindex(inv): 初期化に失敗しました。", L"Init_invindex(invindex): 初期化に失敗しました。",
+                                L"Init_cdatan: 初期化に失敗しました。"})
+        EXPECT_EQ(std::count(boxTexts.begin(), boxTexts.end(), text), 1) << text;
+    EXPECT_EQ(boxTexts[0], L"Init_invindex(inv): 初期化に失敗しました。");
+    EXPECT_EQ(TheGameArrays.invindex.state, kArraySearchFailed);
+    EXPECT_EQ(TheGameArrays.cdatan.state, kArraySearchFailed);
+}
+
+namespace {
 int trueCalls = 0;
 int lastBkMode = 0;
 COLORREF lastBkColor = 0;
@@ -343,4 +387,102 @@ TEST_F(OstrinStateTest, DispatcherStagesThatDrawReturnTheirOwnResult)
     EXPECT_EQ(GetBkColor(dc_), RGB(1, 2, 3));
     DispatchTabbedTextOutA(FakeTabbedTextOut, dc_, 5, 5, "Potion", 6, 0, nullptr, 0);
     EXPECT_EQ(lastBkMode, TRANSPARENT) << "the mark holds for one text";
+}
+
+namespace {
+std::vector<std::string> stagesRun;
+template <int N>
+int RecordStage(const TextCall& call, LONG& result)
+{
+    static const char* const kNames[] = {"infoLayer", "equipSet",        "listExtender", "weightGraph", "music",
+                                         "casinoFix", "characterCreate", "thousands",    "dateFormat"};
+    stagesRun.push_back(kNames[N]);
+    // A stage draws the text itself when the text names it.
+    if (std::strcmp(call.text, kNames[N]) != 0)
+        return 1;
+    result = 4000 + N;
+    return 0;
+}
+
+struct StageSwitch {
+    const char* stage;
+    int CSettingsStore::*setting;
+};
+const StageSwitch kStageSwitches[] = {
+    {"equipSet", &CSettingsStore::enEquipSet},
+    {"weightGraph", &CSettingsStore::enWeightGraph},
+    {"music", &CSettingsStore::enMusicVadavuvu},
+    {"casinoFix", &CSettingsStore::enCasinoFix},
+    {"characterCreate", &CSettingsStore::enCharacterCreateHelper},
+    {"thousands", &CSettingsStore::enUseComma},
+    {"dateFormat", &CSettingsStore::enDateFormat},
+};
+} // namespace
+
+TEST_F(OstrinStateTest, DispatcherRunsTheStagesInOrderEachBehindItsOwnCondition)
+{
+    CreateGame(L"Ostrin ver 1.22", 600);
+    const TextStages saved = TheTextStages;
+    TheTextStages = TextStages{RecordStage<0>, RecordStage<1>, RecordStage<2>, RecordStage<3>, RecordStage<4>,
+                               RecordStage<5>, RecordStage<6>, RecordStage<7>, RecordStage<8>};
+    for (const StageSwitch& s : kStageSwitches)
+        Settings.*s.setting = 1;
+    TheGameArrays.invindex.state = kArrayFound;
+    OstrinState.family = 3;
+    auto run = [&](const char* text) {
+        stagesRun.clear();
+        trueCalls = 0;
+        return DispatchTabbedTextOutA(FakeTabbedTextOut, dc_, 5, 5, text, static_cast<int>(std::strlen(text)), 0,
+                                      nullptr, 0);
+    };
+
+    EXPECT_EQ(run("plain"), 35);
+    EXPECT_EQ(stagesRun, (std::vector<std::string>{"infoLayer", "equipSet", "listExtender", "weightGraph", "music",
+                                                   "casinoFix", "characterCreate", "thousands", "dateFormat"}));
+    EXPECT_EQ(trueCalls, 1);
+
+    // A stage that draws ends the dispatch with its own result; the game's function is not called.
+    EXPECT_EQ(run("listExtender"), 4002);
+    EXPECT_EQ(stagesRun, (std::vector<std::string>{"infoLayer", "equipSet", "listExtender"}));
+    EXPECT_EQ(run("thousands"), 4007);
+    EXPECT_EQ(stagesRun.back(), "thousands");
+    EXPECT_EQ(run("dateFormat"), 4008);
+    EXPECT_EQ(trueCalls, 0);
+    // The other stages draw beside the text: their result does not end the dispatch.
+    for (const char* beside : {"infoLayer", "equipSet", "weightGraph", "music", "casinoFix", "characterCreate"}) {
+        EXPECT_EQ(run(beside), static_cast<LONG>(std::strlen(beside)) * 7) << beside;
+        EXPECT_EQ(stagesRun.size(), 9u) << beside;
+    }
+
+    // Each switch keeps its own stage out, and only that one.
+    for (const StageSwitch& s : kStageSwitches) {
+        Settings.*s.setting = 0;
+        run("plain");
+        Settings.*s.setting = 1;
+        EXPECT_EQ(stagesRun.size(), 8u) << s.stage;
+        EXPECT_EQ(std::find(stagesRun.begin(), stagesRun.end(), s.stage), stagesRun.end()) << s.stage;
+    }
+    // The weight graph also waits for the inventory index and the list screens.
+    OstrinState.family = 2;
+    run("plain");
+    EXPECT_EQ(std::find(stagesRun.begin(), stagesRun.end(), "weightGraph"), stagesRun.end());
+    OstrinState.family = 3;
+    TheGameArrays.invindex.state = kArraySearchFailed;
+    run("plain");
+    EXPECT_EQ(std::find(stagesRun.begin(), stagesRun.end(), "weightGraph"), stagesRun.end());
+
+    // The log feed comes before the list extender: a row text the list extender draws still joins the line.
+    Settings.enLogVadavuvu = 1;
+    OstrinState.messageRowY = 5;
+    run("listExtender");
+    EXPECT_STREQ(TheMessageLogFeed.Buffer().Text(), "listExtender");
+    run("]"); // ends the line (no log window here) and empties the buffer
+    EXPECT_EQ(TheMessageLogFeed.Buffer().Length(), 0u);
+    OstrinState.messageRowY = 0;
+    Settings.enLogVadavuvu = 0;
+
+    OstrinState.family = 0;
+    for (const StageSwitch& s : kStageSwitches)
+        Settings.*s.setting = 0;
+    TheTextStages = saved;
 }

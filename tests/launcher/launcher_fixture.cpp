@@ -1,6 +1,7 @@
 #include "tests/launcher/launcher_fixture.h"
 
-#include <fstream>
+#include <tlhelp32.h>
+
 #include <sstream>
 
 #include "common/text_convert.h"
@@ -30,6 +31,37 @@ std::vector<std::string> ReadLines(const std::wstring& path)
 bool CopyInto(const std::wstring& from, const std::wstring& to)
 {
     return CopyFileW(from.c_str(), to.c_str(), FALSE) != FALSE;
+}
+
+std::wstring ProcessImage(DWORD processId)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return std::wstring();
+    wchar_t path[MAX_PATH * 2] = {};
+    DWORD size = MAX_PATH * 2;
+    std::wstring image;
+    if (QueryFullProcessImageNameW(process, 0, path, &size))
+        image.assign(path, size);
+    CloseHandle(process);
+    return ToLowerW(image);
+}
+
+// The running processes started from `exe`.
+std::vector<DWORD> ProcessesOf(const std::wstring& exe)
+{
+    std::vector<DWORD> found;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return found;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (ProcessImage(entry.th32ProcessID) == ToLowerW(exe))
+            found.push_back(entry.th32ProcessID);
+    }
+    CloseHandle(snapshot);
+    return found;
 }
 
 template <typename Test> bool WaitFor(DWORD timeoutMs, Test test)
@@ -136,12 +168,22 @@ LauncherGame::~LauncherGame()
             TerminateProcess(watchdog_.hProcess, 99);
         CloseHandle(watchdog_.hProcess);
     }
-    // A test game left behind (its window still up) is closed, so the folder can go.
-    if (HWND game = FindWindowW(L"hspwnd0", nullptr)) {
-        DWORD processId = 0;
-        GetWindowThreadProcessId(game, &processId);
-        PostMessageW(game, WM_CLOSE, 0, 0);
-        ProcessEnds(processId, 5000);
+    // A test game that outlived its launcher is closed (or ended), so that the next test sees only
+    // its own game and the folder can go.
+    for (DWORD processId : ProcessesOf(GameExe())) {
+        bool ended = WaitFor(10000, [this, processId] {
+            if (HWND window = WaitGameWindow(0))
+                PostMessageW(window, WM_CLOSE, 0, 0);
+            return ProcessEnds(processId, 0);
+        });
+        if (!ended) {
+            HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId);
+            if (process) {
+                TerminateProcess(process, 99);
+                WaitForSingleObject(process, 5000);
+                CloseHandle(process);
+            }
+        }
     }
 }
 
@@ -248,14 +290,23 @@ bool LauncherGame::WaitBoxes(size_t count, DWORD timeoutMs) const
 
 std::vector<std::string> LauncherGame::GameResult() const { return ReadLines(dir_ / L"hostgame-result.txt"); }
 
-HWND WaitGameWindow(DWORD timeoutMs)
+HWND LauncherGame::WaitGameWindow(DWORD timeoutMs) const
 {
+    const std::wstring exe = ToLowerW(GameExe());
     HWND found = nullptr;
-    WaitFor(timeoutMs, [&found] {
-        found = FindWindowW(L"hspwnd0", nullptr);
-        return found != nullptr && IsWindowVisible(found);
+    WaitFor(timeoutMs, [&found, &exe] {
+        for (HWND window = FindWindowW(L"hspwnd0", nullptr); window;
+             window = FindWindowExW(nullptr, window, L"hspwnd0", nullptr)) {
+            DWORD processId = 0;
+            GetWindowThreadProcessId(window, &processId);
+            if (IsWindowVisible(window) && ProcessImage(processId) == exe) {
+                found = window;
+                return true;
+            }
+        }
+        return false;
     });
-    return found && IsWindowVisible(found) ? found : nullptr;
+    return found;
 }
 
 HWND WaitHubWindow(DWORD timeoutMs)

@@ -74,6 +74,9 @@ public:
     bool WaitBoxes(size_t count, DWORD timeoutMs = 15000) const;
     // The test game's result lines.
     std::vector<std::string> GameResult() const;
+    // The visible window of this folder's test game (a game of an earlier test does not count),
+    // waiting up to timeoutMs; null when none came.
+    HWND WaitGameWindow(DWORD timeoutMs = 15000) const;
 
 private:
     qvt_test::TempDir dir_;
@@ -82,9 +85,8 @@ private:
     LONGLONG startedAt_ = 0;
 };
 
-// The visible test-game window (class "hspwnd0"), waiting up to timeoutMs; null when none came.
-HWND WaitGameWindow(DWORD timeoutMs = 15000);
-// The launcher's hub, waiting up to timeoutMs.
+// The launcher's hub, waiting up to timeoutMs. It exists from the start of the launcher's start-up;
+// wait for the game window to know that the start-up is done.
 HWND WaitHubWindow(DWORD timeoutMs = 15000);
 // Waits until `window` is gone.
 bool WaitWindowGone(HWND window, DWORD timeoutMs = 15000);

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "common/hub.h"
 #include "launcher/hub_commands.h"
@@ -25,6 +26,19 @@ std::wstring ClassOf(HWND window)
 bool HasLine(const std::vector<std::string>& lines, const std::string& line)
 {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Whether another program can take the hotkey now: false while the launcher holds it. Tried on a
+// thread of its own, whose end gives a taken hotkey back for sure.
+bool HotKeyFree(UINT key)
+{
+    bool free = false;
+    std::thread([&free, key] {
+        free = RegisterHotKey(nullptr, 0xB000, MOD_CONTROL | MOD_ALT, key) != FALSE;
+        if (free)
+            UnregisterHotKey(nullptr, 0xB000);
+    }).join();
+    return free;
 }
 
 std::vector<DWORD> TrayMessagesOf(FakeTray& tray, HWND hub)
@@ -58,7 +72,7 @@ TEST(LauncherRun, StartsTheGameWithTheLibraryAndEndsWithIt)
 
     HWND hub = WaitHubWindow();
     ASSERT_NE(hub, nullptr);
-    HWND gameWindow = WaitGameWindow();
+    HWND gameWindow = game.WaitGameWindow();
     ASSERT_NE(gameWindow, nullptr);
     EXPECT_TRUE(HasLine(game.GameResult(), "startup library 1 heapalloc-detoured 1"))
         << "the library was not attached before the game's code";
@@ -73,6 +87,16 @@ TEST(LauncherRun, StartsTheGameWithTheLibraryAndEndsWithIt)
     EXPECT_NE(saveNameBox, vstiStateBox);
     EXPECT_FALSE(IsWindowVisible(hub));
     EXPECT_EQ(ClassOf(hub), L"OstrinVadavuvuUI");
+    EXPECT_EQ(GetClassLongW(hub, GCL_CBWNDEXTRA), 40u);
+    const LONG style = GetWindowLongW(hub, GWL_STYLE);
+    EXPECT_EQ(style & (WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS),
+              LONG(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS));
+    EXPECT_EQ(GetWindowLongW(hub, GWL_EXSTYLE) & (WS_EX_APPWINDOW | WS_EX_WINDOWEDGE),
+              LONG(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE));
+    // With its features off the launcher holds no hotkey.
+    EXPECT_TRUE(HotKeyFree(VK_SNAPSHOT));
+    EXPECT_TRUE(HotKeyFree('M'));
+    EXPECT_TRUE(HotKeyFree('F'));
 
     // The game started in the game folder, without arguments.
     DWORD gameProcessId = 0;
@@ -142,7 +166,7 @@ TEST(LauncherRun, NoGameWindowEndsWithTheFatalMessage)
             game.WriteIni({}, game.GameFolder() + L"\\Missing.exe");
         else {
             game.WriteIni({});
-            game.WriteScenario("pump 6000\n");
+            game.WriteScenario("pump 4500\n");
         }
         ASSERT_TRUE(game.Start());
         EXPECT_EQ(game.WaitExit(), 0);
@@ -210,7 +234,7 @@ TEST(LauncherRun, ExitWhileTheGameRunsAsksFirst)
         game.WriteIni({});
         ASSERT_TRUE(game.Start(answer));
         HWND hub = WaitHubWindow();
-        HWND gameWindow = WaitGameWindow();
+        HWND gameWindow = game.WaitGameWindow();
         ASSERT_NE(hub, nullptr);
         ASSERT_NE(gameWindow, nullptr);
         LetTheWatchTimerSeeTheGame();
@@ -255,9 +279,14 @@ TEST(LauncherRun, TrayHotkeysAndHubMessagesByPostedMessages)
     game.WriteIni({L"enScreenshot=1", L"enMusicVadavuvu=1", L"enQuickSearch=1", L"enLogVadavuvu=1"});
     ASSERT_TRUE(game.Start());
     HWND hub = WaitHubWindow();
-    HWND gameWindow = WaitGameWindow();
+    HWND gameWindow = game.WaitGameWindow();
     ASSERT_NE(hub, nullptr);
     ASSERT_NE(gameWindow, nullptr);
+
+    // The hotkeys of the features that are on are the launcher's.
+    EXPECT_FALSE(HotKeyFree(VK_SNAPSHOT));
+    EXPECT_FALSE(HotKeyFree('M'));
+    EXPECT_FALSE(HotKeyFree('F'));
 
     // The configuration program from the tray, started in the launcher folder.
     PostMessageW(hub, WM_COMMAND, TRAY_CONFIG, 0);

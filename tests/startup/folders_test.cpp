@@ -176,6 +176,7 @@ TEST(Folders, InstallationCheckEndsTheProcessWithItsMessage)
     EXPECT_EQ(result.Get(L"returned"), L"<missing>");
     EXPECT_EQ(result.Get(L"box.text"), L"Ostrin Dazurivo is not installed correctly.");
     EXPECT_EQ(result.Get(L"box.caption"), L"(none)");
+    EXPECT_EQ(result.Get(L"box.type"), std::to_wstring(MB_OK)) << "no icon";
 }
 
 } // namespace

@@ -278,6 +278,7 @@ TEST(SettingsStore, ReloadOfAnUnknownKeyIsFatal)
     EXPECT_EQ(result.Get(L"returned"), L"<missing>");
     EXPECT_EQ(result.Get(L"box.text"), L"Cannot reload unknown item");
     EXPECT_EQ(result.Get(L"box.caption"), L"Ostrin Dazurivo Error");
+    EXPECT_EQ(result.Get(L"box.type"), std::to_wstring(MB_OK | MB_ICONERROR));
 }
 
 TEST(SettingsStore, OtherKindsAreSkippedOnLoadAndWrittenEmpty)

@@ -28,10 +28,11 @@ void Append(const std::wstring& name, const std::wstring& value)
     CloseHandle(file);
 }
 
-int RecordBox(HWND, const wchar_t* text, const wchar_t* caption, UINT)
+int RecordBox(HWND, const wchar_t* text, const wchar_t* caption, UINT type)
 {
     Append(L"box.text", text ? text : L"");
     Append(L"box.caption", caption ? caption : L"(none)");
+    Append(L"box.type", std::to_wstring(type));
     return IDOK;
 }
 

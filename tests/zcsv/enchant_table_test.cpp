@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/enchant_table.h"
+#include "common/folders.h"
 #include "common/texts.h"
 #include "common/zcsv_table.h"
 #include "tests/support/test_support.h"
@@ -226,14 +227,22 @@ TEST_F(EnchantTableFolder, MissingOrBadFiles)
     EXPECT_NE(boxes.Boxes()[0].text.find(dir / L"EnchantTable.zcsv"), std::wstring::npos);
 }
 
-TEST_F(EnchantTable, ToolFolderOfTheRunningProgram)
+// Both the programs and the in-game library read from the tool folder their start-up set up.
+TEST_F(EnchantTableFolder, RunningProgramReadsItsToolFolder)
 {
-    wchar_t exe[MAX_PATH];
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring folder = exe;
-    folder.resize(folder.find_last_of(L'\\'));
-    EXPECT_EQ(EnchantTableToolFolder(false), folder);
-    EXPECT_EQ(EnchantTableToolFolder(true), folder + L"\\OstrinVadavuvu");
+    CopyProgram();
+    ASSERT_TRUE(qvt_test::WriteFileBytes(dir / L"EnchantTable.zcsv",
+                                         "#format,zcsv\r\n#column,type,id,text_en,text_jp\r\nflag,1,Mine,\xe7\xa7\x81\r\n"));
+    const std::wstring saved = Folders.toolFolder;
+    Folders.toolFolder = dir.Path();
+    for (bool inGame : {false, true}) {
+        EnchantTableMaps maps;
+        LoadEnchantTable(inGame, maps);
+        EXPECT_EQ(maps.flag[1], Pick(L"Mine", L"私")) << inGame;
+        EXPECT_EQ(maps.flag[10], Pick(L"Living weapon", L"生きている武器")) << inGame;
+    }
+    Folders.toolFolder = saved;
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 } // namespace
