@@ -179,7 +179,7 @@ TEST_F(LogEndToEnd, GameSentencesReachBothLogsSpokenAndSounded)
     ASSERT_TRUE(game.Start());
     HWND hub = launcher_test::WaitHubWindow();
     ASSERT_NE(hub, nullptr);
-    HWND gameWindow = launcher_test::WaitGameWindow();
+    HWND gameWindow = game.WaitGameWindow();
     ASSERT_NE(gameWindow, nullptr);
     HWND fullView = LogView(hub, 0);
     HWND extractedView = LogView(hub, 1);
@@ -219,7 +219,7 @@ TEST_F(LogEndToEnd, ReloadHostileRecordsDockClearAndCopyByMessages)
     ASSERT_TRUE(game.Start());
     HWND hub = launcher_test::WaitHubWindow();
     ASSERT_NE(hub, nullptr);
-    ASSERT_NE(launcher_test::WaitGameWindow(), nullptr);
+    ASSERT_NE(game.WaitGameWindow(), nullptr);
     HWND logWindow = FindCompanionWindow(CompanionWindowTitles::FullLog);
     HWND extractedWindow = FindCompanionWindow(CompanionWindowTitles::ExtractedLog);
     ASSERT_NE(logWindow, nullptr);
@@ -285,7 +285,7 @@ TEST_F(LogEndToEnd, ReloadHostileRecordsDockClearAndCopyByMessages)
     ASSERT_TRUE(SendMessageTimeoutW(hub, UWM_CLEARLOG, 0, 0, SMTO_ABORTIFHUNG, 5000, &reply));
     EXPECT_TRUE(ViewLines(fullView).empty());
 
-    CloseGame(game, launcher_test::WaitGameWindow());
+    CloseGame(game, game.WaitGameWindow());
 }
 
 TEST_F(LogEndToEnd, MissingTableStillFilesTheFullLog)
@@ -296,7 +296,7 @@ TEST_F(LogEndToEnd, MissingTableStillFilesTheFullLog)
     ASSERT_TRUE(game.Start());
     HWND hub = launcher_test::WaitHubWindow();
     ASSERT_NE(hub, nullptr);
-    HWND gameWindow = launcher_test::WaitGameWindow();
+    HWND gameWindow = game.WaitGameWindow();
     ASSERT_NE(gameWindow, nullptr);
     HWND fullView = LogView(hub, 0);
     ASSERT_TRUE(WaitFor(20000, [&] { return ViewLines(fullView).size() >= 2; }));
