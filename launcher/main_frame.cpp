@@ -90,9 +90,11 @@ HWND CMainFrame::CreateFrame()
                   nullptr);
 }
 
-HWND CMainFrame::Companion(CompanionWindow) const
+HWND CMainFrame::Companion(CompanionWindow window) const
 {
     // The companion windows join the frame as their features are built.
+    if (window == CompanionWindow::Log)
+        return logWindow_.Hwnd();
     return nullptr;
 }
 
@@ -172,6 +174,8 @@ void CMainFrame::RunStartupStep(const StartupStep& step)
         return;
     }
     // Companion windows are created here as their features join the launcher.
+    if (step.kind == StartupStep::CreateCompanion && step.window == CompanionWindow::Log)
+        logWindow_.CreateLogWindows(step.showFullLog);
 }
 
 int CMainFrame::LaunchGame()
@@ -203,6 +207,7 @@ int CMainFrame::LaunchGame()
 void CMainFrame::OnDestroy()
 {
     // Companion windows are destroyed here as their features join the launcher.
+    logWindow_.DestroyLogWindows();
     Shell_NotifyIconW(NIM_DELETE, &trayIcon_);
     if (richEdit_) {
         FreeLibrary(richEdit_);

@@ -9,6 +9,7 @@
 
 #include "common/ui/window.h"
 #include "launcher/hub_commands.h"
+#include "launcher/log_window.h"
 #include "launcher/startup_plan.h"
 
 // Program-wide launcher state (read by closing, placement and screenshots).
@@ -65,6 +66,7 @@ private:
 
     NOTIFYICONDATAW trayIcon_{};
     HMODULE richEdit_ = nullptr;
+    CLogVadavuvuDlg logWindow_; // no windows while the log extractor is off
     HWND saveNameBox_ = nullptr;
     HWND vstiStateBox_ = nullptr;
     LauncherSwitches switches_;

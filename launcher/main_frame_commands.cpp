@@ -227,9 +227,9 @@ void CMainFrame::ShowAboutBox()
     about.DoModal(GetActiveWindow());
 }
 
-void CMainFrame::ShowLogPage(WORD)
+void CMainFrame::ShowLogPage(WORD id)
 {
-    // The log pages join with the log windows.
+    logWindow_.ShowLogPage(id == TRAY_SHOW_FULLLOG ? 0 : 1);
 }
 
 void CMainFrame::TakeScreenshot(int)
@@ -247,14 +247,20 @@ void CMainFrame::BuildScreenshotMenu(HMENU)
     // The screenshot modes join with the screenshot feature.
 }
 
-LRESULT CMainFrame::OnGetLogWindow(WPARAM)
+LRESULT CMainFrame::OnGetLogWindow(WPARAM which)
 {
-    // No log window yet: every view is 0.
-    return 0;
+    // While the log extractor is off every view is 0.
+    if (which > 1)
+        return 0;
+    return reinterpret_cast<LRESULT>(logWindow_.View(static_cast<int>(which)));
 }
 
-void CMainFrame::OnClearLog(WPARAM)
+void CMainFrame::OnClearLog(WPARAM which)
 {
+    if (which == 0 && logWindow_.Hwnd())
+        logWindow_.ClearLog();
+    else if (which == 1 && logWindow_.ChildHwnd())
+        logWindow_.Child().ClearLog();
 }
 
 void CMainFrame::OnOpenEquipSetMenu()

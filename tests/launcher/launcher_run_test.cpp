@@ -353,9 +353,10 @@ TEST(LauncherRun, TrayHotkeysAndHubMessagesByPostedMessages)
     for (WORD command : {34100, 34101, 34102, 34103, 34104, 34105, 34106, 33005, 34000, 34001, 34004})
         PostMessageW(hub, WM_COMMAND, command, 0);
     DWORD_PTR reply = 1;
+    // The log extractor is on: its two views, and 0 for any other index.
     for (WPARAM view : {0, 1, 2}) {
         ASSERT_TRUE(SendMessageTimeoutW(hub, UWM_GETLOGWINDOW, view, 0, SMTO_ABORTIFHUNG, 5000, &reply));
-        EXPECT_EQ(reply, 0u) << view;
+        EXPECT_EQ(reply != 0, view < 2) << view;
     }
     ASSERT_TRUE(SendMessageTimeoutW(hub, UWM_CLEARLOG, 1, 0, SMTO_ABORTIFHUNG, 5000, &reply));
 

@@ -1,0 +1,99 @@
+#include "launcher/log_view.h"
+
+#include <richedit.h>
+
+#include "common/popup_menu.h"
+
+const wchar_t kCopyMenuText[] = L"テキストをコピー";
+
+namespace {
+
+void SelectEnd(HWND view)
+{
+    // A selection past the end stops at the end; asking for the length first would cost a walk
+    // over the whole log on every line.
+    SendMessageW(view, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+}
+
+constexpr WPARAM kScrollToEnd = MAKEWPARAM(SB_THUMBPOSITION, 0xFFFF);
+
+} // namespace
+
+// The library waits for every line, so an append does not draw: drawing a view under Wine costs
+// several times the rest of a line's handling. The caller redraws (RefreshLogView) when it likes.
+class NoRedraw {
+public:
+    explicit NoRedraw(HWND view) : view_(view) { SendMessageW(view_, WM_SETREDRAW, FALSE, 0); }
+    ~NoRedraw() { SendMessageW(view_, WM_SETREDRAW, TRUE, 0); }
+    NoRedraw(const NoRedraw&) = delete;
+    NoRedraw& operator=(const NoRedraw&) = delete;
+
+private:
+    HWND view_;
+};
+
+void AppendEditText(HWND view, const std::wstring& text, bool canUndo)
+{
+    if (!view)
+        return;
+    NoRedraw quiet(view);
+    SelectEnd(view);
+    SendMessageW(view, EM_REPLACESEL, canUndo ? TRUE : FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void AppendColoredText(HWND view, const std::wstring& text, COLORREF color)
+{
+    if (!view)
+        return;
+    NoRedraw quiet(view);
+    SelectEnd(view);
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof(format);
+    format.dwMask = CFM_COLOR;
+    format.dwEffects = 0;
+    format.crTextColor = color;
+    SendMessageW(view, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    SendMessageW(view, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void RefreshLogView(HWND view)
+{
+    if (!view)
+        return;
+    InvalidateRect(view, nullptr, FALSE);
+    SendMessageW(view, WM_VSCROLL, kScrollToEnd, 0);
+}
+
+void ClearLogView(HWND view)
+{
+    if (!view)
+        return;
+    SetFocus(view);
+    SendMessageW(view, EM_SETSEL, 0, -1);
+    SendMessageW(view, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+}
+
+void PrepareLogView(HWND view, COLORREF background)
+{
+    if (!view)
+        return;
+    SendMessageW(view, EM_AUTOURLDETECT, 0, 0);
+    SendMessageW(view, EM_SETREADONLY, TRUE, 0);
+    // Appends count against the text limit, 32,767 characters unless raised: a long session's
+    // log would stop growing a few hundred lines in.
+    SendMessageW(view, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+    SendMessageW(view, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(background));
+}
+
+void ShowLogCopyMenu(HWND owner, HWND view, POINT point)
+{
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return;
+    AppendMenuW(menu, MF_STRING, kCopyMenuItemId, kCopyMenuText);
+    BOOL chosen = TrackPopupMenuOnMonitor(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                          point.x, point.y, owner, nullptr);
+    if (chosen == static_cast<BOOL>(kCopyMenuItemId) && view)
+        SendMessageW(view, WM_COPY, 0, 0);
+    DestroyMenu(menu);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The RichEdit log views: appending at the end, in a colour, scrolling down, clearing, and the
+// copy menu. Every function accepts a null view and then does nothing.
+#include <windows.h>
+
+#include <string>
+
+// Puts the selection at the view's text length and replaces it with the text. The view is not
+// drawn: RefreshLogView does that.
+void AppendEditText(HWND view, const std::wstring& text, bool canUndo);
+// The same with the character format at the end set to `color` first (colour only, no effects).
+void AppendColoredText(HWND view, const std::wstring& text, COLORREF color);
+// Redraws the view and scrolls it to the end (WM_VSCROLL, SB_THUMBPOSITION, 0xFFFF).
+void RefreshLogView(HWND view);
+// Focus to the view, everything selected and replaced by an empty text.
+void ClearLogView(HWND view);
+// Read-only, no address detection, the background colour.
+void PrepareLogView(HWND view, COLORREF background);
+
+// The one-item copy menu: the item's id and its text (the same text in both languages).
+constexpr UINT kCopyMenuItemId = 1;
+extern const wchar_t kCopyMenuText[];
+// Tracks the copy menu at `point`; when its item is chosen the view copies its selection.
+void ShowLogCopyMenu(HWND owner, HWND view, POINT point);

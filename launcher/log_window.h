@@ -1,0 +1,128 @@
+#pragma once
+// The log extractor's windows: the log window with the full log (and, docked, the extracted log
+// on a second tab page) and the extracted-log window. The library sends every finished line of
+// the game's message log to the log window as a LogLine record; the line is filed into the full
+// log and tested against the rules of "LogEx.zcsv".
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "common/ui/dialog.h"
+#include "common/zcsv_table.h"
+#include "launcher/log_rules.h"
+
+class CSamplePlayer;
+
+// Control and command ids.
+constexpr int kFullLogViewId = 1002;
+constexpr int kLogTabId = 1003;
+constexpr int kExtractedLogViewId = 2001;
+constexpr UINT kClearLogCommand = 1000;
+constexpr UINT kDockCommand = 1001;
+constexpr UINT kChildClearLogCommand = 2000;
+constexpr int kLogIconResource = 204;
+// The log window's timer that draws and scrolls down the views that received lines.
+constexpr UINT_PTR kRefreshTimerId = 1;
+constexpr UINT kRefreshDelayMs = 40;
+
+class CLogVadavuvuDlg_Child : public CDialogBase {
+public:
+    HWND View() const { return view_; }
+    void ClearLog();
+    int ClientWidth() const { return width_; }
+    int ClientHeight() const { return height_; }
+
+protected:
+    void BuildTemplate(CDialogTemplate& tmpl) override;
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code, HWND control) override;
+    bool OnSize(UINT type, int cx, int cy) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    HWND view_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+class CLogVadavuvuDlg : public CDialogBase {
+public:
+    CLogVadavuvuDlg();
+    ~CLogVadavuvuDlg() override;
+
+    // The launcher's start-up: creates the log window (whose initialisation creates the
+    // extracted-log window and loads the rules), shows the extracted-log window and, with the
+    // full log on, the log window. False when the windows could not be created.
+    bool CreateLogWindows(bool fullLog);
+    // The launcher's end: destroys both windows.
+    void DestroyLogWindows();
+
+    HWND ChildHwnd() const { return child_.Hwnd(); }
+    CLogVadavuvuDlg_Child& Child() { return child_; }
+    // View 0 the full log, 1 the extracted log (wherever it is docked); null otherwise.
+    HWND View(int index) const;
+    HWND TabStrip() const { return tab_; }
+    bool Docked() const { return docked; }
+    bool FullLogOn() const { return fullLog_; }
+
+    void OnSysCommand(UINT id, bool& handled);
+    void UpdateLayout();
+    void SelectPage(int page);
+    void ClearLog();
+    // The tray's "Show Full Log" (page 0) and "Show Extracted Log" (page 1).
+    void ShowLogPage(int page);
+
+    // The line handling (log_extractor.cpp).
+    void LoadSettings();
+    void ApplyFont();
+    // One LogLine record; false when the record was refused.
+    bool OnLogLine(const COPYDATASTRUCT& data);
+    void PrintSystemMessage(const std::wstring& text);
+    void SpeakWithRemoteTalk(const std::wstring& text);
+
+    const LogExOptions& Options() const { return options_; }
+    const CLogRuleSet& Rules() const { return rules_; }
+    bool SpeechOn() const { return speechOn_; }
+
+    bool docked = false;
+
+protected:
+    void BuildTemplate(CDialogTemplate& tmpl) override;
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code, HWND control) override;
+    bool OnNotify(int id, NMHDR* header, LRESULT& result) override;
+    bool OnSize(UINT type, int cx, int cy) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void OnDestroy() override;
+
+private:
+    void HandleLine(const std::wstring& line);
+    void RequestRefresh(int index);
+    void OnRefreshTimer();
+    void PlayRuleSound(const LogKeywordRule& rule);
+    void ShowOnlyPage(int page);
+    void MoveView(HWND view, int y);
+
+    std::wstring speechPath_;
+    int masterVolume_ = 100;
+    LogExOptions options_;
+    CLogRuleSet rules_;
+    CLogVadavuvuDlg_Child child_;
+    CZcsvTable table_;
+    HWND tab_ = nullptr;
+    HWND fullView_ = nullptr;
+    HWND views_[2] = {};
+    std::unique_ptr<CSamplePlayer> sounds_;
+    bool scrollPending_[2] = {};
+    bool refreshTimer_ = false;
+    bool speechOn_ = false;
+    bool fullLog_ = false;
+    bool loaded_ = false;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// The log font shared by the views: replaced only when the new one differs in any byte.
+// Returns the font handle in use.
+HFONT UseLogFont(const LOGFONTW& font, bool& changed);
