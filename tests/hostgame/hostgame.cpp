@@ -254,6 +254,14 @@ void CmdClear(const ScenarioLine&)
     Result("clear");
 }
 
+// Moves the game window (its outer frame) to x, y on the screen.
+void CmdMove(const ScenarioLine& line)
+{
+    BOOL moved = g_game.window && SetWindowPos(g_game.window, nullptr, WordInt(line, 0), WordInt(line, 1), 0, 0,
+                                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Result("move %d", moved ? 1 : 0);
+}
+
 void CmdFrame(const ScenarioLine&)
 {
     HDC windowDC = GetDC(g_game.window);
@@ -467,7 +475,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"window", CmdWindow, false},   {"title", CmdTitle, true},       {"font", CmdFont, true},
-    {"color", CmdColor, true},      {"text", CmdText, true},         {"clear", CmdClear, true},
+    {"color", CmdColor, true},      {"text", CmdText, true},         {"clear", CmdClear, true},      {"move", CmdMove, true},
     {"frame", CmdFrame, true},      {"pixel", CmdPixel, true},       {"pump", CmdPump, false},
     {"plugins", CmdPlugins, false}, {"gfini", CmdGfini, false},      {"zopen", CmdZOpen, false},
     {"zread", CmdZRead, false},     {"zwrite", CmdZWrite, false},    {"zclose", CmdZClose, false},
