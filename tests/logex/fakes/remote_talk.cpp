@@ -38,13 +38,18 @@ int wmain(int argc, wchar_t** argv)
     std::string record = "cmd\t" + Escape(commandLine);
     int shellCount = 0;
     wchar_t** shellArgs = CommandLineToArgvW(commandLine, &shellCount);
-    record += "\t" + std::to_string(shellArgs ? shellCount : 0);
+    // Appended piece by piece: `"\t" + string` trips a false -Wrestrict in this compiler.
+    auto field = [&record](const std::string& text) {
+        record += '\t';
+        record += text;
+    };
+    field(std::to_string(shellArgs ? shellCount : 0));
     for (int i = 0; shellArgs && i < shellCount; ++i)
-        record += "\t" + Escape(shellArgs[i]);
+        field(Escape(shellArgs[i]));
     LocalFree(shellArgs);
-    record += "\t" + std::to_string(argc);
+    field(std::to_string(argc));
     for (int i = 0; i < argc; ++i)
-        record += "\t" + Escape(argv[i]);
+        field(Escape(argv[i]));
     record += "\n";
 
     wchar_t path[MAX_PATH] = {};
