@@ -17,8 +17,8 @@
 namespace {
 
 const TextPair kReloadedText{L"Config file has been reloaded.\r\n", L"設定を再読み込みしました。\r\n"};
-const TextPair kInvalidPatternText{L"LogEx.zcsv, rule %d: the regular expression \"%ls\" is not valid; the rule is skipped.\r\n",
-                                   L"LogEx.zcsv の %d 番目のルール: 正規表現「%ls」が正しくないため、このルールは使われません。\r\n"};
+const TextPair kInvalidPatternText{L"LogEx.zcsv, rule %d: the regular expression \"%ls\" is not valid; the rule is skipped.",
+                                   L"LogEx.zcsv の %d 番目のルール: 正規表現「%ls」が正しくないため、このルールは使われません。"};
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
@@ -59,12 +59,16 @@ void CLogVadavuvuDlg::LoadSettings()
         PrepareLogView(View(0), background);
     PrepareLogView(View(1), background);
     ApplyFont();
+}
 
+void CLogVadavuvuDlg::ReportInvalidPatterns()
+{
     // A rule that can never match is said once per load, in the logs themselves: a message box
     // here would hold the game, which waits for this line.
     for (int index : rules_.InvalidRules()) {
         const std::wstring& pattern = rules_.Rules()[static_cast<size_t>(index)].keyword;
-        PrintSystemMessage(FormatW(1023, kInvalidPatternText.Current().c_str(), index + 1, pattern.c_str()));
+        // The line break is added after the bounded text, so a long pattern cannot cut it off.
+        PrintSystemMessage(FormatW(1023, kInvalidPatternText.Current().c_str(), index + 1, pattern.c_str()) + L"\r\n");
     }
 }
 
@@ -94,6 +98,7 @@ bool CLogVadavuvuDlg::OnLogLine(const COPYDATASTRUCT& data)
     if (PendingReloadFlags(RELOAD_LOGEX)) {
         LoadSettings();
         PrintSystemMessage(kReloadedText.Current());
+        ReportInvalidPatterns();
         ClearReloadFlags(RELOAD_LOGEX);
     }
     HandleLine(ConvertLogLine(bytes));

@@ -109,6 +109,8 @@ std::unique_ptr<std::wregex> CompileLogPattern(const std::wstring& pattern)
 {
     // The default matcher backtracks recursively, one level per character at worst; the polynomial
     // one walks the line in a loop. It refuses back-references, which only the default one handles.
+    if (pattern.size() > kLogPatternMaxChars)
+        return nullptr;
     try {
         return std::make_unique<std::wregex>(pattern, std::regex_constants::ECMAScript |
                                                           std::regex_constants::__polynomial);

@@ -75,8 +75,13 @@ private:
 // it with the cached form). A pattern that does not compile does not match.
 bool TestLogRule(const LogKeywordRule& rule, std::wstring_view line);
 
+// The longest pattern compiled: the compiler recurses once per character and per nested group, so
+// a longer one could exhaust the stack; it counts as invalid.
+inline constexpr size_t kLogPatternMaxChars = kLogLineMaxChars;
+
 // Compiles an ECMAScript pattern. Patterns without back-references get the polynomial matcher,
-// whose recursion depth does not grow with the line; null when the pattern is invalid.
+// whose recursion depth does not grow with the line; null when the pattern is invalid or longer
+// than kLogPatternMaxChars.
 std::unique_ptr<std::wregex> CompileLogPattern(const std::wstring& pattern);
 
 // What a talk rule speaks: a line "[<digits>] <text>" with a non-empty text speaks the text,

@@ -191,6 +191,7 @@ bool CLogVadavuvuDlg::OnInitDialog()
         loaded_ = true;
     }
     LoadSettings();
+    ReportInvalidPatterns();
 
     sounds_ = std::make_unique<CSamplePlayer>(Hwnd(), 3);
 

@@ -97,6 +97,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // One system message per regular expression of the loaded rules that did not compile.
+    void ReportInvalidPatterns();
     void HandleLine(const std::wstring& line);
     void RequestRefresh(int index);
     void OnRefreshTimer();

@@ -179,12 +179,17 @@ DWORD WINAPI RunPathological(void* param)
 {
     auto* results = static_cast<std::vector<int>*>(param);
     std::wstring line(kLogLineMaxChars, L'a');
-    const wchar_t* patterns[] = {L"(a|aa)*b", L"(a*)*b", L"(?:a|b)*c", L"(.)*x", L"^(a+)+$", L"(a)\\1*x", L"(?:(a)\\1)*x"};
-    CLogRuleSet set;
+    // The compiler itself recurses per character and per nested group: over-long patterns are
+    // refused (and so never match), patterns at the limit compile.
+    const size_t half = (kLogPatternMaxChars - 3) / 2; // "(" x half, "a", ")" x half, "+$"
+    const std::wstring patterns[] = {L"(a|aa)*b", L"(a*)*b", L"(?:a|b)*c", L"(.)*x", L"^(a+)+$", L"(a)\\1*x",
+                                     L"(?:(a)\\1)*x", std::wstring(99990, L'a'),
+                                     std::wstring(40000, L'(') + L"a" + std::wstring(40000, L')'),
+                                     std::wstring(kLogPatternMaxChars, L'a'),
+                                     std::wstring(half, L'(') + L"a" + std::wstring(half, L')') + L"+$"};
     std::vector<LogKeywordRule> rules;
-    for (const wchar_t* pattern : patterns)
+    for (const std::wstring& pattern : patterns)
         rules.push_back(Rule(pattern, 0, 1));
-    set.Assign(rules);
     for (size_t i = 0; i < rules.size(); ++i) {
         CLogRuleSet one;
         one.Assign({rules[i]});
@@ -205,7 +210,7 @@ TEST(LogRuleSet, PathologicalPatternsOnTheLongestLineKeepTheStack)
     GetExitCodeThread(thread, &code);
     CloseHandle(thread);
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(results, (std::vector<int>{-1, -1, -1, -1, 0, -1, -1}));
+    EXPECT_EQ(results, (std::vector<int>{-1, -1, -1, -1, 0, -1, -1, -1, -1, 0, 0}));
 }
 
 TEST(LogSpeechText, BracketedNumberPrefixIsDropped)

@@ -152,6 +152,22 @@ TEST_F(LogLines, InvalidPatternIsReportedOnceAndSkipped)
     ASSERT_EQ(extracted.size(), 3u);
     EXPECT_EQ(extracted[1].color, RGB(0, 0xff, 0));
     EXPECT_EQ(extracted[2].text, L"([ door again");
+
+    // A reload says it reloaded first, then reports the new table's bad patterns once, each on a
+    // line of its own however long the pattern.
+    WriteLogEx("#column,keyword,regex,color\r\n"
+               "door,,#00ff00\r\n"
+               "(" + std::string(3000, 'x') + ",ON,#ff0000\r\n");
+    hub.SetSlot(HUB_RELOAD_FLAGS, RELOAD_LOGEX);
+    SendLine("door three");
+    SendLine("door four");
+    full = ViewTexts(FullView());
+    ASSERT_EQ(full.size(), 7u);
+    EXPECT_EQ(full[3], LanguageIndex ? L"設定を再読み込みしました。" : L"Config file has been reloaded.");
+    EXPECT_NE(full[4].find(L"2"), std::wstring::npos);
+    EXPECT_NE(full[4].find(L"(xxx"), std::wstring::npos);
+    EXPECT_EQ(full[5], L"door three");
+    EXPECT_EQ(full[6], L"door four");
 }
 
 TEST_F(LogLines, ReloadBitReloadsFirstClearsOnlyItsBitAndKeepsTheTabs)
