@@ -125,18 +125,7 @@ std::wstring OwnFolder()
 
 std::vector<std::string> ReadLog(const wchar_t* fileName)
 {
-    std::string bytes;
-    qvt_test::ReadFileBytes(OwnFolder() + L"\\" + fileName, bytes);
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = bytes.find('\n', pos);
-        if (end == std::string::npos)
-            end = bytes.size();
-        lines.push_back(bytes.substr(pos, end - pos));
-        pos = end + 1;
-    }
-    return lines;
+    return qvt_test::ReadLines(OwnFolder() + L"\\" + fileName);
 }
 
 std::vector<std::string> LinesStartingWith(const std::vector<std::string>& lines, const std::string& prefix)

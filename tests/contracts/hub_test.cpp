@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <thread>
-
 #include "common/hub.h"
 #include "tests/support/test_support.h"
 
@@ -60,8 +57,6 @@ TEST(Hub, CompanionCaptions)
     EXPECT_EQ(std::wstring(LibraryShareFileNames[12]), L"Qvt_EquipSet.ini");
 }
 
-void OnPrivateDesktop(const std::function<void()>& work) { qvt_test::RunOnPrivateDesktop(work); }
-
 HWND CreateHub()
 {
     WNDCLASSW windowClass{};
@@ -76,7 +71,7 @@ HWND CreateHub()
 
 TEST(Hub, SlotsAndTheReloadProtocolOnARealHub)
 {
-    OnPrivateDesktop([] {
+    qvt_test::RunOnPrivateDesktop([] {
         EXPECT_EQ(FindHubWindow(), nullptr); // no hub yet: reads 0, writes do nothing
         EXPECT_EQ(ReadHubSlot(CachedHubWindow(), HUB_SCREEN_KIND), 0);
         WriteHubSlot(nullptr, HUB_SCREEN_KIND, 2);

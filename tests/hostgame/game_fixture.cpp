@@ -86,26 +86,6 @@ HWND ProbeHub(const std::vector<std::string>& probeLog)
 
 } // namespace
 
-std::vector<std::string> ReadLines(const std::wstring& path)
-{
-    std::string bytes;
-    std::vector<std::string> lines;
-    if (!ReadFileBytes(path, bytes))
-        return lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 TestDesktop::TestDesktop() : name_(UniqueName(L"desktop"))
 {
     desktop_ = CreateDesktopW(name_.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);

@@ -77,8 +77,6 @@ private:
     PROCESS_INFORMATION process_{};
 };
 
-std::vector<std::string> ReadLines(const std::wstring& path);
-
 // Builds the folder layout in `folder` and runs the game once.
 GameRunResult RunGame(const TempDir& folder, const GameRunOptions& options);
 

@@ -74,16 +74,22 @@ extern "C" __attribute__((section(".CRT$XLB"), used)) const PIMAGE_TLS_CALLBACK 
 
 FILE* g_result = nullptr;
 
-void Result(const char* format, ...)
+// One line of the result file, written at once so a test reading it meanwhile sees whole lines.
+void ResultV(const char* format, va_list args)
 {
     if (!g_result)
         return;
-    va_list args;
-    va_start(args, format);
     vfprintf(g_result, format, args);
-    va_end(args);
     fputc('\n', g_result);
     fflush(g_result);
+}
+
+void Result(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    ResultV(format, args);
+    va_end(args);
 }
 
 // ---- the game ----
@@ -530,14 +536,10 @@ std::wstring BesideExe(const wchar_t* name)
 
 void HostgameResult(const char* format, ...)
 {
-    if (!g_result)
-        return;
     va_list args;
     va_start(args, format);
-    vfprintf(g_result, format, args);
+    ResultV(format, args);
     va_end(args);
-    fputc('\n', g_result);
-    fflush(g_result);
 }
 HWND HostgameWindow() { return g_game.window; }
 HDC HostgameBackDC() { return g_game.backDC; }

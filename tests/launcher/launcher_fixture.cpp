@@ -2,8 +2,6 @@
 
 #include <tlhelp32.h>
 
-#include <sstream>
-
 #include "common/text_convert.h"
 
 namespace launcher_test {
@@ -11,22 +9,6 @@ namespace launcher_test {
 namespace {
 
 constexpr DWORD kPollMs = 20;
-
-std::vector<std::string> ReadLines(const std::wstring& path)
-{
-    std::string bytes;
-    std::vector<std::string> lines;
-    if (!qvt_test::ReadFileBytes(path, bytes))
-        return lines;
-    std::istringstream in(bytes);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 bool CopyInto(const std::wstring& from, const std::wstring& to)
 {
@@ -276,7 +258,7 @@ bool LauncherGame::Running() const
 std::vector<std::string> LauncherGame::Boxes() const
 {
     std::vector<std::string> boxes;
-    for (const std::string& line : ReadLines(dir_ / L"watchdog.log")) {
+    for (const std::string& line : qvt_test::ReadLines(dir_ / L"watchdog.log")) {
         if (line.rfind("box ", 0) == 0)
             boxes.push_back(line.substr(4));
     }
@@ -288,7 +270,7 @@ bool LauncherGame::WaitBoxes(size_t count, DWORD timeoutMs) const
     return WaitFor(timeoutMs, [this, count] { return Boxes().size() >= count; });
 }
 
-std::vector<std::string> LauncherGame::GameResult() const { return ReadLines(dir_ / L"hostgame-result.txt"); }
+std::vector<std::string> LauncherGame::GameResult() const { return qvt_test::ReadLines(dir_ / L"hostgame-result.txt"); }
 
 HWND LauncherGame::WaitGameWindow(DWORD timeoutMs) const
 {

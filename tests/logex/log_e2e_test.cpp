@@ -123,18 +123,10 @@ protected:
 
     std::vector<std::string> BassCalls(const std::string& prefix)
     {
-        std::string bytes;
-        qvt_test::ReadFileBytes(game.ToolFolder() + L"\\bass_calls.log", bytes);
         std::vector<std::string> lines;
-        size_t pos = 0;
-        while (pos < bytes.size()) {
-            size_t end = bytes.find('\n', pos);
-            std::string line = bytes.substr(pos, end - pos);
+        for (const std::string& line : qvt_test::ReadLines(game.ToolFolder() + L"\\bass_calls.log")) {
             if (line.rfind(prefix, 0) == 0)
                 lines.push_back(line);
-            if (end == std::string::npos)
-                break;
-            pos = end + 1;
         }
         return lines;
     }
@@ -269,14 +261,7 @@ TEST_F(LogEndToEnd, ReloadHostileRecordsDockClearAndCopyByMessages)
     // Copy the selection, then clear through the hub.
     SendMessageW(extractedView, EM_SETSEL, 0, 3);
     SendMessageW(extractedView, WM_COPY, 0, 0);
-    std::wstring copied;
-    if (OpenClipboard(nullptr)) {
-        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            copied = static_cast<const wchar_t*>(GlobalLock(data));
-            GlobalUnlock(data);
-        }
-        CloseClipboard();
-    }
+    std::wstring copied = qvt_test::ClipboardText();
     EXPECT_EQ(copied, L"old");
     DWORD_PTR reply = 1;
     ASSERT_TRUE(SendMessageTimeoutW(hub, UWM_CLEARLOG, 1, 0, SMTO_ABORTIFHUNG, 5000, &reply));

@@ -11,6 +11,7 @@
 #include "launcher/log_view.h"
 #include "tests/audio/program_folder.h"
 #include "tests/logex/log_fixture.h"
+#include "tests/support/test_support.h"
 #include "tests/ui/screenshot.h"
 
 namespace {
@@ -213,14 +214,7 @@ TEST_F(LogDocking, CopyMenuCopiesOnlyTheSelection)
     SendMessageW(dlg.ChildHwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view), MAKELPARAM(rect.left + 5, rect.top + 5));
     UnhookWindowsHookEx(hook);
     EXPECT_EQ(g_menuText, L"テキストをコピー");
-    std::wstring copied;
-    if (OpenClipboard(nullptr)) {
-        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            copied = static_cast<const wchar_t*>(GlobalLock(data));
-            GlobalUnlock(data);
-        }
-        CloseClipboard();
-    }
+    std::wstring copied = qvt_test::ClipboardText();
     EXPECT_EQ(copied, L"5 gold");
 }
 

@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "common/text_convert.h"
@@ -23,11 +22,7 @@ std::string TestDll() { return WideToAnsi(KitDir() + L"\\kit_test_dll.dll"); }
 std::map<std::string, std::string> ReadReport(const std::wstring& path)
 {
     std::map<std::string, std::string> values;
-    std::string text;
-    if (!ReadFileBytes(path, text))
-        return values;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
+    for (const std::string& line : ReadLines(path)) {
         size_t equals = line.find('=');
         if (equals != std::string::npos)
             values[line.substr(0, equals)] = line.substr(equals + 1);

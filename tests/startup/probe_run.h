@@ -29,14 +29,7 @@ inline ProbeResult RunProbe(const std::wstring& exePath, const std::wstring& mod
         return result;
     // The child starts somewhere else than its own folder, so a current-folder change shows.
     result.exitCode = qvt_test::RunProcess(exePath, mode + L" \"" + outPath + L"\"", qvt_test::BuildDir());
-    std::string bytes;
-    qvt_test::ReadFileBytes(outPath, bytes);
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
+    for (const std::string& line : qvt_test::ReadLines(outPath)) {
         size_t equals = line.find('=');
         if (equals != std::string::npos) {
             std::wstring name = Utf8ToWide(line.substr(0, equals));
@@ -45,7 +38,6 @@ inline ProbeResult RunProbe(const std::wstring& exePath, const std::wstring& mod
             auto& slot = result.values[name];
             slot = slot.empty() ? value : slot + L"|" + value;
         }
-        start = end + 1;
     }
     return result;
 }

@@ -18,21 +18,11 @@ bool IsJapaneseRun() { return qvt_test::TestLanguage() == "ja"; }
 // The "key=value" lines of the file, in file order.
 std::vector<std::pair<std::string, std::string>> FileEntries(const std::wstring& path)
 {
-    std::string bytes;
-    qvt_test::ReadFileBytes(path, bytes);
     std::vector<std::pair<std::string, std::string>> entries;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (const std::string& line : qvt_test::ReadLines(path)) {
         size_t equals = line.find('=');
         if (equals != std::string::npos)
             entries.emplace_back(line.substr(0, equals), line.substr(equals + 1));
-        start = end + 1;
     }
     return entries;
 }

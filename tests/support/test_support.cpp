@@ -90,6 +90,26 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes)
     return true;
 }
 
+std::vector<std::string> ReadLines(const std::wstring& path)
+{
+    std::vector<std::string> lines;
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes))
+        return lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
 void DeleteTree(const std::wstring& path)
 {
     WIN32_FIND_DATAW data;
@@ -141,6 +161,21 @@ int RunProcess(const std::wstring& exe, const std::wstring& arguments, const std
         TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hProcess);
     return static_cast<int>(code);
+}
+
+std::wstring ClipboardText()
+{
+    std::wstring text;
+    if (OpenClipboard(nullptr)) {
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+                text = chars;
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+    }
+    return text;
 }
 
 void RunOnPrivateDesktop(const std::function<void()>& work)

@@ -33,6 +33,8 @@ private:
 
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool ReadFileBytes(const std::wstring& path, std::string& bytes);
+// The lines of a text file (LF or CR LF), without their line ends; empty when it cannot be read.
+std::vector<std::string> ReadLines(const std::wstring& path);
 void DeleteTree(const std::wstring& path);
 
 // Records every message box instead of showing it; answers with `answer`.
@@ -53,6 +55,9 @@ public:
 // did not end within timeoutMs (it is then terminated).
 int RunProcess(const std::wstring& exe, const std::wstring& arguments, const std::wstring& workDir,
                DWORD timeoutMs = 30000);
+
+// The clipboard's Unicode text (empty when there is none).
+std::wstring ClipboardText();
 
 // Runs `work` on a thread of a desktop of its own, so that windows found by class (the hub)
 // are only this test's, even while other test programs run at the same time.
