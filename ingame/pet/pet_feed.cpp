@@ -1,0 +1,7 @@
+#include "ingame/pet/pet_feed.h"
+
+volatile bool PetIconBuilderRunning = false;
+
+void BuildPetIcons() {}
+
+void SendPetInfo() {}
