@@ -56,7 +56,12 @@ private:
     void BringUp(CompanionWindow window);
     void ShowAboutBox();
     void ShowLogPage(WORD id);
+    // Screenshots of the game window (launcher/screenshots).
     void TakeScreenshot(int mode);
+    void CaptureArea(int mode);
+    void CaptureCentredArea(int dx, int dy, int width, int height);
+    void CaptureWindowWithFrame();
+    void SaveCapture(HDC source, const RECT& area);
     void OnWindowPlacementCommand(WORD id);
     void BuildScreenshotMenu(HMENU menu);
     LRESULT OnGetLogWindow(WPARAM which);

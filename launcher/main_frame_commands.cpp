@@ -232,19 +232,9 @@ void CMainFrame::ShowLogPage(WORD id)
     logWindow_.ShowLogPage(id == TRAY_SHOW_FULLLOG ? 0 : 1);
 }
 
-void CMainFrame::TakeScreenshot(int)
-{
-    // Screenshots join with their feature.
-}
-
 void CMainFrame::OnWindowPlacementCommand(WORD)
 {
     // Window placement joins with its feature.
-}
-
-void CMainFrame::BuildScreenshotMenu(HMENU)
-{
-    // The screenshot modes join with the screenshot feature.
 }
 
 LRESULT CMainFrame::OnGetLogWindow(WPARAM which)

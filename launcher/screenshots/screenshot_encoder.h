@@ -1,0 +1,12 @@
+#pragma once
+// Saving a captured bitmap through GDI+ (started by the launcher's run function).
+#include <windows.h>
+
+// The index of the GDI+ image encoder whose MIME type is exactly `mimeType`, with its class id in
+// `clsid`; -1 when there is none.
+int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid);
+// A JPEG of `bitmap` at quality 0-100; false only when no JPEG encoder exists (a file that cannot
+// be written is no error here: the picture is simply not there).
+bool SaveBitmapAsJpeg(const wchar_t* path, HBITMAP bitmap, int quality);
+// A PNG of `bitmap`; nothing happens when no PNG encoder exists.
+void SaveBitmapAsPng(const wchar_t* path, HBITMAP bitmap);
