@@ -280,13 +280,19 @@ void CLogVadavuvuDlg::OnSysCommand(UINT id, bool& handled)
         handled = false; // move, size, close and the rest
         return;
     }
-    docked = !docked;
+    SetDocked(!docked, true);
+}
+
+void CLogVadavuvuDlg::SetDocked(bool dock, bool switchChildWindow)
+{
+    docked = dock;
     SetWindowTextW(Hwnd(),
                    CompanionCaption(docked ? CompanionWindowTitles::DockedLog : CompanionWindowTitles::FullLog).c_str());
     HWND extracted = View(1);
     if (!docked) {
         ShowWindow(tab_, SW_HIDE);
-        ShowWindow(ChildHwnd(), SW_SHOW);
+        if (switchChildWindow)
+            ShowWindow(ChildHwnd(), SW_SHOW);
         ShowWindow(fullView_, SW_SHOW);
         if (extracted) {
             SetParent(extracted, ChildHwnd());
@@ -294,7 +300,8 @@ void CLogVadavuvuDlg::OnSysCommand(UINT id, bool& handled)
         }
     } else {
         ShowWindow(tab_, SW_SHOW);
-        ShowWindow(ChildHwnd(), SW_HIDE);
+        if (switchChildWindow)
+            ShowWindow(ChildHwnd(), SW_HIDE);
         if (extracted)
             SetParent(extracted, Hwnd());
         int page = static_cast<int>(SendMessageW(tab_, TCM_GETCURSEL, 0, 0));

@@ -67,6 +67,10 @@ public:
     bool FullLogOn() const { return fullLog_; }
 
     void OnSysCommand(UINT id, bool& handled);
+    // Docks the extracted log as the log window's second page, or gives it back to its own
+    // window. The dock command also shows or hides that window; a restored layout leaves its
+    // visibility to the saved row.
+    void SetDocked(bool dock, bool switchChildWindow);
     void UpdateLayout();
     void SelectPage(int page);
     void ClearLog();

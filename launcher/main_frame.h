@@ -10,6 +10,7 @@
 #include "common/ui/window.h"
 #include "launcher/hub_commands.h"
 #include "launcher/log_window.h"
+#include "launcher/placement/window_placement.h"
 #include "launcher/startup_plan.h"
 
 // Program-wide launcher state (read by closing, placement and screenshots).
@@ -62,7 +63,13 @@ private:
     void CaptureCentredArea(int dx, int dy, int width, int height);
     void CaptureWindowWithFrame();
     void SaveCapture(HDC source, const RECT& area);
+    // The layout of the game and companion windows (launcher/placement).
     void OnWindowPlacementCommand(WORD id);
+    HWND PlacedWindowHandle(PlacedWindow window) const;
+    void AddPlacementRow(CZcsvTable& table, HWND window, PlacedWindow id);
+    void SaveWindowPlacement();
+    void RestoreWindowPlacement();
+    void ResetWindowPlacement();
     void BuildScreenshotMenu(HMENU menu);
     LRESULT OnGetLogWindow(WPARAM which);
     void OnClearLog(WPARAM which);

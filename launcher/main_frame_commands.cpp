@@ -232,11 +232,6 @@ void CMainFrame::ShowLogPage(WORD id)
     logWindow_.ShowLogPage(id == TRAY_SHOW_FULLLOG ? 0 : 1);
 }
 
-void CMainFrame::OnWindowPlacementCommand(WORD)
-{
-    // Window placement joins with its feature.
-}
-
 LRESULT CMainFrame::OnGetLogWindow(WPARAM which)
 {
     // While the log extractor is off every view is 0.
