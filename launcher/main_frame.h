@@ -11,6 +11,7 @@
 #include "launcher/hub_commands.h"
 #include "launcher/log_window.h"
 #include "launcher/placement/window_placement.h"
+#include "launcher/windows/equip_set_dlg.h"
 #include "launcher/startup_plan.h"
 
 // Program-wide launcher state (read by closing, placement and screenshots).
@@ -79,6 +80,7 @@ private:
     NOTIFYICONDATAW trayIcon_{};
     HMODULE richEdit_ = nullptr;
     CLogVadavuvuDlg logWindow_; // no windows while the log extractor is off
+    CEquipSetDlg equipSetMenu_; // no window while equipment sets are off
     HWND saveNameBox_ = nullptr;
     HWND vstiStateBox_ = nullptr;
     LauncherSwitches switches_;

@@ -250,4 +250,5 @@ void CMainFrame::OnClearLog(WPARAM which)
 
 void CMainFrame::OnOpenEquipSetMenu()
 {
+    equipSetMenu_.Open();
 }
