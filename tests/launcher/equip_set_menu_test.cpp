@@ -14,16 +14,6 @@ using namespace launcher_test;
 
 namespace {
 
-template <typename Test> bool WaitFor(DWORD timeoutMs, Test test)
-{
-    const DWORD start = GetTickCount();
-    while (!test()) {
-        if (GetTickCount() - start >= timeoutMs)
-            return false;
-        Sleep(20);
-    }
-    return true;
-}
 
 std::wstring Text(HWND window)
 {

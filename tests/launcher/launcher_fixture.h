@@ -16,6 +16,18 @@
 
 namespace launcher_test {
 
+// Polls `test` every 20 ms until it holds, at most timeoutMs.
+template <typename Test> bool WaitFor(DWORD timeoutMs, Test test)
+{
+    const DWORD start = GetTickCount();
+    while (!test()) {
+        if (GetTickCount() - start >= timeoutMs)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
 // Build outputs the tests lay out.
 std::wstring HostGameDir();     // build\tests\hostgame
 std::wstring LauncherTestDir(); // build\tests\launcher
