@@ -93,9 +93,18 @@ HWND CMainFrame::CreateFrame()
 HWND CMainFrame::Companion(CompanionWindow window) const
 {
     // The companion windows join the frame as their features are built.
-    if (window == CompanionWindow::Log)
+    switch (window) {
+    case CompanionWindow::Log:
         return logWindow_.Hwnd();
-    return nullptr;
+    case CompanionWindow::QuickSearch:
+        return quickSearch_.Hwnd();
+    case CompanionWindow::TreasureMap:
+        return treasureMap_.Hwnd();
+    case CompanionWindow::ItemInfo:
+        return itemInfo_.Hwnd();
+    default:
+        return nullptr;
+    }
 }
 
 void CMainFrame::OnCreate(const CREATESTRUCTW*)
@@ -174,8 +183,27 @@ void CMainFrame::RunStartupStep(const StartupStep& step)
         return;
     }
     // Companion windows are created here as their features join the launcher.
-    if (step.kind == StartupStep::CreateCompanion && step.window == CompanionWindow::Log)
+    if (step.kind != StartupStep::CreateCompanion)
+        return;
+    HWND created = nullptr;
+    switch (step.window) {
+    case CompanionWindow::Log:
         logWindow_.CreateLogWindows(step.showFullLog);
+        return;
+    case CompanionWindow::QuickSearch:
+        created = quickSearch_.CreateQuickSearch(Hwnd());
+        break;
+    case CompanionWindow::TreasureMap:
+        created = treasureMap_.CreateTreasureMap(Hwnd());
+        break;
+    case CompanionWindow::ItemInfo:
+        created = itemInfo_.CreateItemInfo(Hwnd());
+        break;
+    default:
+        return;
+    }
+    if (created && step.show)
+        ShowWindow(created, SW_SHOW);
 }
 
 int CMainFrame::LaunchGame()
@@ -208,6 +236,9 @@ void CMainFrame::OnDestroy()
 {
     // Companion windows are destroyed here as their features join the launcher.
     logWindow_.DestroyLogWindows();
+    quickSearch_.DestroyQuickSearch();
+    treasureMap_.DestroyTreasureMap();
+    itemInfo_.DestroyItemInfo();
     Shell_NotifyIconW(NIM_DELETE, &trayIcon_);
     if (richEdit_) {
         FreeLibrary(richEdit_);

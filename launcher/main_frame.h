@@ -11,6 +11,9 @@
 #include "launcher/hub_commands.h"
 #include "launcher/log_window.h"
 #include "launcher/startup_plan.h"
+#include "launcher/windows/item_info_dlg.h"
+#include "launcher/windows/quick_search_dlg.h"
+#include "launcher/windows/treasure_map_dlg.h"
 
 // Program-wide launcher state (read by closing, placement and screenshots).
 extern HWND GameWindow;    // the game's main window, null until the watch timer finds it
@@ -67,6 +70,9 @@ private:
     NOTIFYICONDATAW trayIcon_{};
     HMODULE richEdit_ = nullptr;
     CLogVadavuvuDlg logWindow_; // no windows while the log extractor is off
+    CQuickSearchDlg quickSearch_;
+    CTreasureMapDlg treasureMap_;
+    CItemInfoDlg itemInfo_;
     HWND saveNameBox_ = nullptr;
     HWND vstiStateBox_ = nullptr;
     LauncherSwitches switches_;
