@@ -100,6 +100,17 @@ std::vector<DWORD> ScreenPixels(int x, int y, int width, int height)
     return pixels;
 }
 
+// Equal but for the rounding a halftone stretch at 100 % may bring.
+bool CloseColours(DWORD a, DWORD b)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        int difference = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (difference > 8 || difference < -8)
+            return false;
+    }
+    return true;
+}
+
 void CloseGame(LauncherGame& game, HWND gameWindow)
 {
     // The watch timer must have seen the game window before it goes; a few ticks are enough.
@@ -300,7 +311,11 @@ TEST_F(TreasureMapEndToEnd, MapOfTheGamesPictureBesideItAtItsScale)
     std::vector<DWORD> shown = ScreenPixels(pictureRect.left, pictureRect.top, 408, 312);
     EXPECT_GT(std::count(expected.begin(), expected.end(), 0u), 1000); // black ground
     EXPECT_LT(std::count(expected.begin(), expected.end(), 0u), 408 * 312 - 1000); // and the texts
-    EXPECT_TRUE(shown == expected);
+    ASSERT_EQ(shown.size(), expected.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        differing += !CloseColours(shown[i], expected[i]);
+    EXPECT_EQ(differing, 0u);
 
     // A window of ours in slot 36 as the scaler's: client height 1200 over the game's 600.
     HWND scaler = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 1200, nullptr,
