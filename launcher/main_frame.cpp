@@ -93,11 +93,20 @@ HWND CMainFrame::CreateFrame()
 HWND CMainFrame::Companion(CompanionWindow window) const
 {
     // The companion windows join the frame as their features are built.
-    if (window == CompanionWindow::Log)
+    switch (window) {
+    case CompanionWindow::Log:
         return logWindow_.Hwnd();
-    if (window == CompanionWindow::EquipSet)
+    case CompanionWindow::QuickSearch:
+        return quickSearch_.Hwnd();
+    case CompanionWindow::TreasureMap:
+        return treasureMap_.Hwnd();
+    case CompanionWindow::ItemInfo:
+        return itemInfo_.Hwnd();
+    case CompanionWindow::EquipSet:
         return equipSetMenu_.Hwnd();
-    return nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 void CMainFrame::OnCreate(const CREATESTRUCTW*)
@@ -176,10 +185,30 @@ void CMainFrame::RunStartupStep(const StartupStep& step)
         return;
     }
     // Companion windows are created here as their features join the launcher.
-    if (step.kind == StartupStep::CreateCompanion && step.window == CompanionWindow::Log)
+    if (step.kind != StartupStep::CreateCompanion)
+        return;
+    HWND created = nullptr;
+    switch (step.window) {
+    case CompanionWindow::Log:
         logWindow_.CreateLogWindows(step.showFullLog);
-    if (step.kind == StartupStep::CreateCompanion && step.window == CompanionWindow::EquipSet)
-        equipSetMenu_.CreateMenu(Hwnd());
+        return;
+    case CompanionWindow::QuickSearch:
+        created = quickSearch_.CreateQuickSearch(Hwnd());
+        break;
+    case CompanionWindow::TreasureMap:
+        created = treasureMap_.CreateTreasureMap(Hwnd());
+        break;
+    case CompanionWindow::ItemInfo:
+        created = itemInfo_.CreateItemInfo(Hwnd());
+        break;
+    case CompanionWindow::EquipSet:
+        equipSetMenu_.CreateMenu(Hwnd()); // shown only on the library's request
+        return;
+    default:
+        return;
+    }
+    if (created && step.show)
+        ShowWindow(created, SW_SHOW);
 }
 
 int CMainFrame::LaunchGame()
@@ -212,6 +241,9 @@ void CMainFrame::OnDestroy()
 {
     // Companion windows are destroyed here as their features join the launcher.
     logWindow_.DestroyLogWindows();
+    quickSearch_.DestroyQuickSearch();
+    treasureMap_.DestroyTreasureMap();
+    itemInfo_.DestroyItemInfo();
     if (equipSetMenu_.Hwnd())
         ::DestroyWindow(equipSetMenu_.Hwnd());
     Shell_NotifyIconW(NIM_DELETE, &trayIcon_);

@@ -13,6 +13,9 @@
 #include "launcher/placement/window_placement.h"
 #include "launcher/windows/equip_set_dlg.h"
 #include "launcher/startup_plan.h"
+#include "launcher/windows/item_info_dlg.h"
+#include "launcher/windows/quick_search_dlg.h"
+#include "launcher/windows/treasure_map_dlg.h"
 
 // Program-wide launcher state (read by closing, placement and screenshots).
 extern HWND GameWindow;    // the game's main window, null until the watch timer finds it
@@ -80,6 +83,9 @@ private:
     NOTIFYICONDATAW trayIcon_{};
     HMODULE richEdit_ = nullptr;
     CLogVadavuvuDlg logWindow_; // no windows while the log extractor is off
+    CQuickSearchDlg quickSearch_;
+    CTreasureMapDlg treasureMap_;
+    CItemInfoDlg itemInfo_;
     CEquipSetDlg equipSetMenu_; // no window while equipment sets are off
     HWND saveNameBox_ = nullptr;
     HWND vstiStateBox_ = nullptr;
