@@ -245,5 +245,7 @@ TEST(MusicDraw, UniformOverTheCandidatesAndRestartAfter15Seconds)
     EXPECT_FALSE(ShouldRestartTrack(14999, 0));
     EXPECT_TRUE(ShouldRestartTrack(15000, 0));
     EXPECT_TRUE(ShouldRestartTrack(20000, 0));
-    EXPECT_TRUE(ShouldRestartTrack(5000, 0xFFFFF000u)); // across the counter's wrap
+    // Across the counter's wrap.
+    EXPECT_FALSE(ShouldRestartTrack(5000, 0xFFFFF000u));
+    EXPECT_TRUE(ShouldRestartTrack(20000, 0xFFFFF000u));
 }
