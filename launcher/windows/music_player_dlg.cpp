@@ -328,6 +328,8 @@ void CMusicPlayerDlg::PlayRandomCandidate()
 
 void CMusicPlayerDlg::PlayFile(const std::wstring& name)
 {
+    if (!player_)
+        return;
     std::wstring resolved;
     if (!ResolveMusicPath(resolved, name)) {
         ShowFileNotFound(name);
@@ -377,8 +379,8 @@ void CMusicPlayerDlg::SetSoundFont(const std::wstring& path)
 
 void CMusicPlayerDlg::ShowVstEditor()
 {
-    CBassPlayer* bass = player_ ? player_->GetBassPlayer() : nullptr;
-    if (bass != nullptr && bass->IsVstMode())
+    // The host that the panel's BASS player started for its instrument, if one runs.
+    if (player_ && player_->GetBassPlayer() != nullptr)
         SendVstCommandBare(VST_CMD_SHOW_EDITOR);
 }
 

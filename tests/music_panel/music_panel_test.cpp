@@ -257,6 +257,22 @@ TEST_F(MusicPanelChild, ReloadBitHostileRecordsAndSliders)
     EXPECT_EQ(panel.MasterVolume(), 70);
 }
 
+TEST_F(MusicPanelChild, VstInstrumentAndItsEditor)
+{
+    const std::wstring instrument = audio_test::OwnFolder() + L"\\Synth 32.dll";
+    Write(L"BGMEx.zcsv", "#format,zcsv\r\n#option,SoundFont:" + audio_test::Utf8(instrument) +
+                             "\r\n#column,Orgfile,Month,Day,Hour,Playlist\r\n");
+    Open();
+    EXPECT_EQ(Text(kMusicSoundFont), instrument);
+    panel.ShowVstEditor();
+    std::vector<std::string> commands =
+        audio_test::LinesStartingWith(audio_test::ReadLog(L"vst32\\vsthost.log"), "pid=");
+    bool editor = false;
+    for (const std::string& line : commands)
+        editor = editor || line.find(" cmd=6 ") != std::string::npos;
+    EXPECT_TRUE(editor) << testing::PrintToString(commands);
+}
+
 TEST(MusicPanelInFolder, PlaysThroughTheFakeBass)
 {
     if (audio_test::InChild())
@@ -265,6 +281,9 @@ TEST(MusicPanelInFolder, PlaysThroughTheFakeBass)
     EXPECT_TRUE(folder.RunChild("MusicPanelChild.RequestsPlayTheRulesFilesOnceEach"));
     audio_test::ProgramFolder second(L"musicpanel_bass2", {audio_test::kBass});
     EXPECT_TRUE(second.RunChild("MusicPanelChild.ReloadBitHostileRecordsAndSliders"));
+    audio_test::ProgramFolder vst(L"musicpanel_vst", {audio_test::kBass, audio_test::kBassMidi, audio_test::kVstHost32});
+    vst.Write(L"Synth 32.dll", audio_test::PeImage(0x014C));
+    EXPECT_TRUE(vst.RunChild("MusicPanelChild.VstInstrumentAndItsEditor"));
 }
 
 // Without bass.dll: the MCI device, the start values, the minimum size and a picture.
