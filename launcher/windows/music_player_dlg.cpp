@@ -27,7 +27,6 @@ constexpr int kIconResource = 204;
 constexpr int kPathChars = 259;
 constexpr int kTrackbarPage = 10;
 
-const TextPair kCaption{L"Music Control Panel", L"音楽コントロールパネル"};
 const TextPair kOriginalFileLabel{L"Original File:", L"差し替え前のファイル名："};
 const TextPair kDateTimeLabel{L"Date/Time:", L"日付と時刻："};
 const TextPair kCandidatesLabel{L"List of candidate:", L"演奏候補："};
@@ -132,7 +131,8 @@ CMusicPlayerDlg::~CMusicPlayerDlg()
 
 void CMusicPlayerDlg::BuildTemplate(CDialogTemplate& tmpl)
 {
-    tmpl.Build({kCaption, 276, 222, kPanelStyle}, kPanelItems);
+    // Found by the library under this caption alone.
+    tmpl.Build({CompanionWindowTitles::MusicPanel.name, 276, 222, kPanelStyle}, kPanelItems);
 }
 
 bool CMusicPlayerDlg::CreatePanel()
@@ -154,7 +154,7 @@ void CMusicPlayerDlg::OnDestroy()
 bool CMusicPlayerDlg::OnInitDialog()
 {
     SetPanelIcons(Hwnd());
-    SetWindowTextW(Hwnd(), kCaption.Current().c_str());
+    SetWindowTextW(Hwnd(), CompanionCaption(CompanionWindowTitles::MusicPanel).c_str());
     list_ = Item(kMusicCandidates);
 
     LoadMusicTable();
