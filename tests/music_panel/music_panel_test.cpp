@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <mmsystem.h>
 
 #include <string>
 #include <vector>
@@ -255,6 +256,15 @@ TEST_F(MusicPanelChild, ReloadBitHostileRecordsAndSliders)
     EXPECT_NE(VolumeCalls().back().find("value=0.420"), std::string::npos) << VolumeCalls().back();
     EXPECT_EQ(panel.Volumes().Get(dir / L"music\\day.ogg"), 60);
     EXPECT_EQ(panel.MasterVolume(), 70);
+
+    // A track that ends within 15 seconds of its start is not started again.
+    const Lines log = audio_test::ReadLog(L"bass_calls.log");
+    const size_t seeks = audio_test::LinesStartingWith(log, "BASS_ChannelSetPosition").size();
+    const size_t plays = audio_test::LinesStartingWith(log, "BASS_ChannelPlay").size();
+    SendMessageW(panel.Hwnd(), MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, 0);
+    const Lines after = audio_test::ReadLog(L"bass_calls.log");
+    EXPECT_EQ(audio_test::LinesStartingWith(after, "BASS_ChannelSetPosition").size(), seeks);
+    EXPECT_EQ(audio_test::LinesStartingWith(after, "BASS_ChannelPlay").size(), plays);
 }
 
 TEST_F(MusicPanelChild, VstInstrumentAndItsEditor)
