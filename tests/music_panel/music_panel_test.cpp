@@ -296,6 +296,29 @@ TEST(MusicPanelInFolder, PlaysThroughTheFakeBass)
     EXPECT_TRUE(vst.RunChild("MusicPanelChild.VstInstrumentAndItsEditor"));
 }
 
+// Each panel seeds its engine from the system's random source: two panels draw differently.
+TEST_F(MusicPanelTest, DrawsDifferFromPanelToPanel)
+{
+    if (audio_test::InChild())
+        GTEST_SKIP();
+    std::string playlist;
+    for (int i = 0; i < 64; ++i)
+        playlist += "f" + std::to_string(i) + ".ogg/";
+    WriteRules("*,,,," + playlist + "\r\n");
+    std::vector<std::wstring> draws[2];
+    for (auto& run : draws) {
+        Open();
+        for (int i = 0; i < 4; ++i) {
+            Play(L"a.mid", 1, 1, 1);
+            run.push_back(Text(kMusicRand));
+        }
+        EXPECT_EQ(CandidateCount(), 64);
+        panel.DestroyPanel();
+        Pump();
+    }
+    EXPECT_NE(draws[0], draws[1]);
+}
+
 // Without bass.dll: the MCI device, the start values, the minimum size and a picture.
 TEST_F(MusicPanelTest, MciDeviceStartValuesSizeAndPicture)
 {
