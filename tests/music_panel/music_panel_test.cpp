@@ -303,7 +303,7 @@ TEST_F(MusicPanelTest, DrawsDifferFromPanelToPanel)
         GTEST_SKIP();
     std::string playlist;
     for (int i = 0; i < 64; ++i)
-        playlist += "f" + std::to_string(i) + ".ogg/";
+        playlist.append("f").append(std::to_string(i)).append(".ogg/");
     WriteRules("*,,,," + playlist + "\r\n");
     std::vector<std::wstring> draws[2];
     for (auto& run : draws) {
