@@ -39,13 +39,3 @@ BOOL WINAPI Hook_BitBlt(HDC destination, int x, int y, int width, int height, HD
 {
     return True_BitBlt(destination, x, y, width, height, source, sourceX, sourceY, rop);
 }
-
-
-MCIERROR WINAPI Hook_mciSendStringA(LPCSTR command, LPSTR returnString, UINT returnLength, HWND callback)
-{
-    return True_mciSendStringA(command, returnString, returnLength, callback);
-}
-
-int WINAPI Hook_DMLOADFNAME(int a, int name, int c, int d) { return True_DMLOADFNAME(a, name, c, d); }
-int WINAPI Hook_DMPLAY(int loop, int b, int c, int d) { return True_DMPLAY(loop, b, c, d); }
-int WINAPI Hook_DMSTOP(int a, int b, int c, int d) { return True_DMSTOP(a, b, c, d); }

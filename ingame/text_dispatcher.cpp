@@ -6,6 +6,7 @@
 #include "ingame/attach.h"
 #include "ingame/game_arrays.h"
 #include "ingame/message_log.h"
+#include "ingame/music/music_bridge.h"
 #include "ingame/ostrin_state.h"
 
 int LeaveTextToGame(const TextCall&, LONG&)
@@ -14,7 +15,7 @@ int LeaveTextToGame(const TextCall&, LONG&)
 }
 
 TextStages TheTextStages = {
-    LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame,
+    LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, MusicTextStage,
     LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame,
 };
 

@@ -102,6 +102,8 @@ HWND CMainFrame::Companion(CompanionWindow window) const
         return treasureMap_.Hwnd();
     case CompanionWindow::ItemInfo:
         return itemInfo_.Hwnd();
+    case CompanionWindow::MusicPanel:
+        return musicPanel_.Hwnd();
     case CompanionWindow::EquipSet:
         return equipSetMenu_.Hwnd();
     default:
@@ -201,6 +203,9 @@ void CMainFrame::RunStartupStep(const StartupStep& step)
     case CompanionWindow::ItemInfo:
         created = itemInfo_.CreateItemInfo(Hwnd());
         break;
+    case CompanionWindow::MusicPanel:
+        created = musicPanel_.CreatePanel() ? musicPanel_.Hwnd() : nullptr;
+        break;
     case CompanionWindow::EquipSet:
         equipSetMenu_.CreateMenu(Hwnd()); // shown only on the library's request
         return;
@@ -241,6 +246,8 @@ void CMainFrame::OnDestroy()
 {
     // Companion windows are destroyed here as their features join the launcher.
     logWindow_.DestroyLogWindows();
+    musicPanel_.SaveState();
+    musicPanel_.DestroyPanel();
     quickSearch_.DestroyQuickSearch();
     treasureMap_.DestroyTreasureMap();
     itemInfo_.DestroyItemInfo();

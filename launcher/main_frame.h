@@ -16,6 +16,7 @@
 #include "launcher/windows/item_info_dlg.h"
 #include "launcher/windows/quick_search_dlg.h"
 #include "launcher/windows/treasure_map_dlg.h"
+#include "launcher/windows/music_player_dlg.h"
 
 // Program-wide launcher state (read by closing, placement and screenshots).
 extern HWND GameWindow;    // the game's main window, null until the watch timer finds it
@@ -87,6 +88,7 @@ private:
     CTreasureMapDlg treasureMap_;
     CItemInfoDlg itemInfo_;
     CEquipSetDlg equipSetMenu_; // no window while equipment sets are off
+    CMusicPlayerDlg musicPanel_; // no window while the music extender is off
     HWND saveNameBox_ = nullptr;
     HWND vstiStateBox_ = nullptr;
     LauncherSwitches switches_;

@@ -192,7 +192,7 @@ void CMainFrame::Perform(const HubAction& action)
         BringUp(action.window);
         break;
     case HubAction::VstiEditor:
-        // The music panel's VST host joins with the music panel.
+        musicPanel_.ShowVstEditor();
         break;
     case HubAction::LogPage:
         ShowLogPage(static_cast<WORD>(action.value));

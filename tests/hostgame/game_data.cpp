@@ -21,6 +21,7 @@ std::vector<PatternBlock> g_patternBlocks;
 constexpr uint32_t kNameTableBytes = 9800;
 constexpr int kNameTableCharacters = 245;
 char g_characterNames[kNameTableCharacters][16];
+char g_givenNames[kNameTableCharacters][64]; // names set by charname
 char g_playerName[64];
 
 } // namespace
@@ -337,4 +338,33 @@ void CmdBenchFrames(const ScenarioLine& line)
     QueryPerformanceCounter(&stop);
     double us = frames > 0 ? (stop.QuadPart - start.QuadPart) * 1e6 / frequency.QuadPart / frames : 0;
     HostgameResult("benchframes %d %.1f", frames, us);
+}
+
+// setword <file> <word> <value>: a word of the array last loaded from that save file, as the game
+// changes its data while it runs.
+void CmdSetWord(const ScenarioLine& line)
+{
+    int f = line.words.empty() ? -1 : FileIndex(line.words[0]);
+    long word = WordInt(line, 1, -1);
+    if (f < 0 || g_loads.empty() || g_loads.back()[f].buffer == 0 || word < 0 ||
+        static_cast<unsigned long>(word) >= g_loads.back()[f].size / 4) {
+        HostgameResult("setword 0");
+        return;
+    }
+    reinterpret_cast<int32_t*>(g_loads.back()[f].buffer)[word] = WordInt(line, 2);
+    HostgameResult("setword 1");
+}
+
+// charname <character> <text>: the name the table gives that character from now on.
+void CmdCharName(const ScenarioLine& line)
+{
+    int character = WordInt(line, 0, -1);
+    auto* table = static_cast<char**>(g_nameHolder.nameTable);
+    if (table == nullptr || character < 0 || character >= kNameTableCharacters) {
+        HostgameResult("charname 0");
+        return;
+    }
+    std::snprintf(g_givenNames[character], sizeof g_givenNames[character], "%s", RestAfterWords(line, 1).c_str());
+    table[character * 10] = g_givenNames[character];
+    HostgameResult("charname 1");
 }
