@@ -138,6 +138,16 @@ TEST_F(MainDialog, UncheckingTheLogExtractorDisablesItsButtonAndGreysItsChildWho
     // Page 1: 10000 the log extractor, 10001 its "Config" button, 10002 the full log (child).
     EXPECT_TRUE(Enabled(10001));
     EXPECT_TRUE(Enabled(10002));
+    // The button runs its row's callback (the log extractor's dialog, here a counter).
+    static int opened = 0;
+    opened = 0;
+    ASSERT_EQ(Main().currentPage, 0);
+    Main().pages[0].rows[0].callback = [] { ++opened; };
+    Click(10001);
+    EXPECT_EQ(opened, 1);
+    Click(10002); // a check box runs nothing
+    Click(10002);
+    EXPECT_EQ(opened, 1);
     Click(10000);
     EXPECT_FALSE(Checked(10000));
     EXPECT_FALSE(Enabled(10001));
@@ -315,7 +325,10 @@ TEST_F(MainDialog, OkWithoutLauncherStillSavesAndEnds)
         ASSERT_NE(Open(), nullptr);
         Click(IDOK);
         EXPECT_EQ(PumpForQuit(), 1);
-        EXPECT_EQ(IniKeys().size(), static_cast<size_t>(kSettingsKeyCount));
+        std::vector<std::wstring> expected;
+        for (const SettingBinding& binding : Settings.Bindings())
+            expected.push_back(binding.key);
+        EXPECT_EQ(IniKeys(), expected);
     });
 }
 
