@@ -133,20 +133,25 @@ void CSettingsStore::Load()
     }
 }
 
+std::wstring FormatSettingValue(const SettingBinding& binding)
+{
+    SettingKind kind = KindOfSettingKey(binding.key);
+    if (kind == SettingKind::Text && binding.text)
+        return *binding.text;
+    if (kind == SettingKind::Switch && binding.number)
+        return *binding.number != 0 ? L"1" : L"0";
+    if (kind == SettingKind::Integer && binding.number)
+        return FormatW(16, L"%d", *binding.number);
+    if (kind == SettingKind::Unsigned && binding.number)
+        return FormatW(16, L"%u", static_cast<unsigned>(*binding.number));
+    return {};
+}
+
 void CSettingsStore::Save() const
 {
     for (const SettingBinding& binding : bindings) {
-        std::wstring value;
-        SettingKind kind = KindOfSettingKey(binding.key);
-        if (kind == SettingKind::Text && binding.text)
-            value = *binding.text;
-        else if (kind == SettingKind::Switch && binding.number)
-            value = *binding.number != 0 ? L"1" : L"0";
-        else if (kind == SettingKind::Integer && binding.number)
-            value = FormatW(16, L"%d", *binding.number);
-        else if (kind == SettingKind::Unsigned && binding.number)
-            value = FormatW(16, L"%u", static_cast<unsigned>(*binding.number));
-        WritePrivateProfileStringW(section.c_str(), binding.key.c_str(), value.c_str(), iniPath.c_str());
+        WritePrivateProfileStringW(section.c_str(), binding.key.c_str(), FormatSettingValue(binding).c_str(),
+                                   iniPath.c_str());
     }
 }
 

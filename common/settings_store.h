@@ -59,6 +59,9 @@ struct SettingBinding {
     std::wstring* text = nullptr; // text settings
 };
 
+// The text a binding is written as: a switch as "0" or "1", integers in decimal, texts as they are.
+std::wstring FormatSettingValue(const SettingBinding& binding);
+
 class CSettingsStore {
 public:
     CSettingsStore();

@@ -6,6 +6,7 @@
 #include <climits>
 #include <new>
 
+#include "common/file_replace.h"
 #include "common/format.h"
 #include "common/message_box.h"
 #include "common/text_convert.h"
@@ -66,19 +67,6 @@ void ShowWriteError(const std::wstring& path)
 {
     std::wstring text = FormatW(1023, L"ZCSV error: Cannot write \"%ls\".", path.c_str());
     ShowMessageBox(nullptr, text.c_str(), kProductTitle.Current().c_str(), MB_OK);
-}
-
-bool WriteAll(HANDLE file, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 20));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written != chunk)
-            return false;
-        done += chunk;
-    }
-    return true;
 }
 
 bool ReadAll(HANDLE file, std::string& bytes)
@@ -395,26 +383,7 @@ int CZcsvTable::Save(const std::wstring& path) const
         ShowWriteError(path);
         return 0;
     }
-    // A read-only target stays as it is, as it would under a direct overwrite (a rename over it
-    // would not be stopped everywhere).
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        ShowWriteError(path);
-        return 0;
-    }
-    const std::wstring temporary = path + L".tmp";
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        ShowWriteError(path);
-        return 0;
-    }
-    bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
-    CloseHandle(file);
-    if (ok)
-        ok = MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) {
-        DeleteFileW(temporary.c_str());
+    if (!ReplaceFileContents(path, bytes)) {
         ShowWriteError(path);
         return 0;
     }

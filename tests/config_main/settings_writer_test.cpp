@@ -1,0 +1,57 @@
+// The settings writer on real files: the file's encoding is kept, and a write that cannot be
+// completed leaves the file as it was.
+#include <gtest/gtest.h>
+
+#include "config/settings_writer.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+std::string Utf16File(const std::wstring& text)
+{
+    std::wstring marked = L"\xFEFF" + text;
+    return std::string(reinterpret_cast<const char*>(marked.data()), marked.size() * sizeof(wchar_t));
+}
+
+TEST(SettingsWriter, AUtf16FileStaysUtf16AndTheProfileReadsFindTheKeys)
+{
+    qvt_test::TempDir dir(L"settings-writer-utf16");
+    const std::wstring path = dir / L"Qvt.ini";
+    ASSERT_TRUE(qvt_test::WriteFileBytes(
+        path, Utf16File(L"[OstrinVadavuvu_v5]\r\nwstrOstrin=old.exe\r\nlfFaceName=ＭＳ ゴシック\r\n")));
+    ASSERT_TRUE(WriteIniKeys(path, L"OstrinVadavuvu_v5", {{L"wstrOstrin", L"オストリン.exe"}, {L"enLabel", L"1"}}));
+    std::string bytes;
+    ASSERT_TRUE(qvt_test::ReadFileBytes(path, bytes));
+    EXPECT_EQ(bytes, Utf16File(L"[OstrinVadavuvu_v5]\r\nwstrOstrin=オストリン.exe\r\nlfFaceName=ＭＳ ゴシック\r\n"
+                               L"enLabel=1\r\n"));
+    wchar_t value[64] = {};
+    GetPrivateProfileStringW(L"OstrinVadavuvu_v5", L"wstrOstrin", L"", value, 64, path.c_str());
+    EXPECT_STREQ(value, L"オストリン.exe");
+}
+
+TEST(SettingsWriter, NamedKeysOnlyAndNothingForAKeyTheStoreLacks)
+{
+    qvt_test::TempDir dir(L"settings-writer-keys");
+    CSettingsStore store;
+    store.SetLocation(kSettingsSection, dir / L"Qvt.ini");
+    store.iStockMK = 3;
+    store.enLabel = 7;
+    ASSERT_TRUE(SaveSettingKeys(store, {SettingKey::iStockMK, SettingKey::enLabel}));
+    std::string bytes;
+    ASSERT_TRUE(qvt_test::ReadFileBytes(dir / L"Qvt.ini", bytes));
+    EXPECT_EQ(bytes, "[OstrinVadavuvu_v5]\r\niStockMK=3\r\nenLabel=1\r\n");
+
+    store.iStockMK = 1;
+    EXPECT_FALSE(SaveSettingKeys(store, {SettingKey::iStockMK, L"noSuchKey"}));
+    std::string after;
+    ASSERT_TRUE(qvt_test::ReadFileBytes(dir / L"Qvt.ini", after));
+    EXPECT_EQ(after, bytes);
+}
+
+TEST(SettingsWriter, AFolderThatDoesNotExistFails)
+{
+    qvt_test::TempDir dir(L"settings-writer-nofolder");
+    EXPECT_FALSE(WriteIniKeys(dir / L"missing\\Qvt.ini", L"OstrinVadavuvu_v5", {{L"enLabel", L"1"}}));
+}
+
+} // namespace

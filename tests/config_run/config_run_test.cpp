@@ -1,0 +1,289 @@
+// The real QvtConfig.exe under Wine, driven from outside as a user would (button clicks, the arrow
+// key in the page list): exit codes, a second copy, a new user's first start through the launcher,
+// and the reload request reaching the running library.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+
+#include "common/hub.h"
+#include "common/program_start.h"
+#include "common/settings_store.h"
+#include "config/main_dlg.h"
+#include "tests/launcher/launcher_fixture.h"
+#include "tests/support/test_support.h"
+
+using namespace launcher_test;
+
+namespace {
+
+int TestLanguageIndex() { return qvt_test::TestLanguage() == "ja" ? 1 : 0; }
+
+std::wstring ConfigTitle(int language)
+{
+    return MainDialogTitle(language, FormatBuildLabelFor(QVT_BUILD_YEAR, QVT_BUILD_MONTH, QVT_BUILD_DAY,
+                                                         kReleaseSuffixes[kReleaseKind], language));
+}
+
+// Waits for a condition with a bounded wait; true when it came.
+template <typename Check> bool WaitFor(DWORD timeoutMs, Check check)
+{
+    DWORD start = GetTickCount();
+    while (!check()) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+HWND WaitConfigWindow(int language, DWORD timeoutMs = 15000)
+{
+    HWND window = nullptr;
+    WaitFor(timeoutMs, [&] {
+        window = FindWindowW(L"#32770", ConfigTitle(language).c_str());
+        return window != nullptr;
+    });
+    return window;
+}
+
+std::wstring TextOf(HWND window)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+// Grows a file to `size` bytes with zeros at its end (a program stays runnable).
+bool PadFile(const std::wstring& path, LONGLONG size)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
+    bool ok = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return ok;
+}
+
+std::string ReadAll(const std::wstring& path)
+{
+    std::string bytes;
+    qvt_test::ReadFileBytes(path, bytes);
+    return bytes;
+}
+
+bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The value of a key of the settings section, read from the file's bytes.
+std::string IniValue(const std::wstring& path, const std::string& key)
+{
+    for (const std::string& line : qvt_test::ReadLines(path)) {
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    }
+    return "<missing>";
+}
+
+size_t IniKeyCount(const std::wstring& path)
+{
+    std::vector<std::string> lines = qvt_test::ReadLines(path);
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find('=') != std::string::npos;
+    }));
+}
+
+// A running configuration program: the process and its main dialog.
+class ConfigRun {
+public:
+    ~ConfigRun()
+    {
+        if (process_.hProcess) {
+            if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
+                TerminateProcess(process_.hProcess, 99);
+            CloseHandle(process_.hProcess);
+        }
+    }
+    bool Start(const std::wstring& exe)
+    {
+        std::wstring commandLine = L"\"" + exe + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process_))
+            return false;
+        CloseHandle(process_.hThread);
+        return true;
+    }
+    // A copy the launcher started: taken by its window.
+    bool Adopt(HWND window)
+    {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        process_.hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE,
+                                        processId);
+        return process_.hProcess != nullptr;
+    }
+    int WaitExit(DWORD timeoutMs = 15000)
+    {
+        if (!process_.hProcess || WaitForSingleObject(process_.hProcess, timeoutMs) != WAIT_OBJECT_0)
+            return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return static_cast<int>(code);
+    }
+
+private:
+    PROCESS_INFORMATION process_{};
+};
+
+// A game folder with one large program and the shipped configuration program.
+class ConfigFolder {
+public:
+    explicit ConfigFolder(const std::wstring& name) : dir_(name)
+    {
+        CreateDirectoryW(ToolFolder().c_str(), nullptr);
+        CopyFileW((qvt_test::DistDir() + L"\\QvtConfig.exe").c_str(), Exe().c_str(), FALSE);
+        HANDLE file = CreateFileW((dir_ / L"Ostrin.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        CloseHandle(file);
+        PadFile(dir_ / L"Ostrin.exe", 3145729);
+    }
+    std::wstring ToolFolder() const { return dir_ / L"OstrinVadavuvu"; }
+    std::wstring Exe() const { return ToolFolder() + L"\\QvtConfig.exe"; }
+    std::wstring Ini() const { return ToolFolder() + L"\\Qvt.ini"; }
+
+private:
+    qvt_test::TempDir dir_;
+};
+
+TEST(ConfigRun, CancelAndTheCloseBoxEndWithTwoAndWriteNothing)
+{
+    ConfigFolder folder(L"config-run-cancel");
+    const int language = TestLanguageIndex(); // no file: the locale decides
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+        ConfigRun run;
+        ASSERT_TRUE(run.Start(folder.Exe()));
+        HWND window = WaitConfigWindow(language);
+        ASSERT_NE(window, nullptr);
+        if (closeBox)
+            PostMessageW(window, WM_CLOSE, 0, 0);
+        else
+            PostMessageW(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
+        EXPECT_EQ(run.WaitExit(), 2);
+        EXPECT_FALSE(FileExists(folder.Ini()));
+    }
+}
+
+TEST(ConfigRun, OkAfterChoosingAPageAndARowSavesAndEndsWithOne)
+{
+    ConfigFolder folder(L"config-run-ok");
+    const int language = TestLanguageIndex();
+    qvt_test::WriteFileBytes(folder.Ini(), std::string("[OstrinVadavuvu_v5]\r\nwstrOstrin=OSTRIN.exe\r\niLanguage=") +
+                                               (language ? "1" : "0") + "\r\n");
+    ConfigRun run;
+    ASSERT_TRUE(run.Start(folder.Exe()));
+    HWND window = WaitConfigWindow(language);
+    ASSERT_NE(window, nullptr);
+    // The arrow key moves the page list from page 1 to page 2, whose first row is the label.
+    PostMessageW(GetDlgItem(window, CMainDlg::kCategoryListId), WM_KEYDOWN, VK_DOWN, 0);
+    const std::wstring labelRow = language ? L"ラベル機能を有効にする" : L"Enable 'Label'";
+    ASSERT_TRUE(WaitFor(10000, [&] { return TextOf(GetDlgItem(window, CMainDlg::kFirstRowId)) == labelRow; }));
+    SendMessageW(GetDlgItem(window, CMainDlg::kFirstRowId), BM_CLICK, 0, 0);
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(run.WaitExit(), 1);
+    EXPECT_EQ(IniValue(folder.Ini(), "enLabel"), "1");
+    EXPECT_EQ(IniValue(folder.Ini(), "wstrOstrin"), "Ostrin.exe");
+    EXPECT_EQ(IniKeyCount(folder.Ini()), static_cast<size_t>(kSettingsKeyCount));
+}
+
+TEST(ConfigRun, ASecondCopyEndsWithZeroAndChangesNothing)
+{
+    ConfigFolder folder(L"config-run-second");
+    const int language = TestLanguageIndex();
+    qvt_test::WriteFileBytes(folder.Ini(), "[OstrinVadavuvu_v5]\r\nenLabel=1\r\n");
+    const std::string before = ReadAll(folder.Ini());
+    ConfigRun first;
+    ASSERT_TRUE(first.Start(folder.Exe()));
+    HWND window = WaitConfigWindow(language);
+    ASSERT_NE(window, nullptr);
+    ConfigRun second;
+    ASSERT_TRUE(second.Start(folder.Exe()));
+    EXPECT_EQ(second.WaitExit(), 0);
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(ReadAll(folder.Ini()), before);
+    PostMessageW(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
+    EXPECT_EQ(first.WaitExit(), 2);
+    EXPECT_EQ(ReadAll(folder.Ini()), before);
+}
+
+// A new user: no settings; the launcher hands over to the configuration program, the user picks
+// the game and presses OK, and the next start of the launcher starts the game with the library.
+TEST(ConfigRun, ANewUserChoosesTheGameAndTheLauncherThenStartsIt)
+{
+    FakeTray tray;
+    LauncherGame game(L"config-run-newuser");
+    game.RemoveIni();
+    ASSERT_TRUE(PadFile(game.GameExe(), 3200000));
+    game.WriteScenario("startup\nwindow Ostrin launcher test\npump 20000\n");
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.WaitExit(), 0);
+
+    HWND window = WaitConfigWindow(TestLanguageIndex());
+    ASSERT_NE(window, nullptr);
+    ConfigRun config;
+    ASSERT_TRUE(config.Adopt(window));
+    HWND programs = GetDlgItem(window, CMainDlg::kProgramComboId);
+    ASSERT_EQ(SendMessageW(programs, CB_GETCOUNT, 0, 0), 1) << "the game is the one large program";
+    EXPECT_EQ(SendMessageW(programs, CB_GETCURSEL, 0, 0), CB_ERR);
+    SendMessageW(programs, CB_SETCURSEL, 0, 0);
+    PostMessageW(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(config.WaitExit(), 1);
+    EXPECT_EQ(IniValue(game.ToolFolder() + L"\\Qvt.ini", "wstrOstrin"), "Ostrin.exe");
+
+    ASSERT_TRUE(game.Start());
+    HWND gameWindow = game.WaitGameWindow();
+    ASSERT_NE(gameWindow, nullptr);
+    std::vector<std::string> result = game.GameResult();
+    EXPECT_NE(std::find(result.begin(), result.end(), "startup library 1 heapalloc-detoured 1"), result.end());
+    PostMessageW(gameWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.WaitExit(), 1);
+}
+
+// OK while the launcher, the library and the game run: the library takes its reload bit from the
+// hub and leaves the bit of another reader.
+TEST(ConfigRun, OkAsksTheRunningLibraryToReloadAndOtherBitsStay)
+{
+    FakeTray tray;
+    LauncherGame game(L"config-run-reload");
+    ASSERT_TRUE(PadFile(game.GameExe(), 3200000));
+    const int language = TestLanguageIndex();
+    game.WriteIni({language ? L"iLanguage=1" : L"iLanguage=0"}, L"Ostrin.exe");
+    // The game keeps drawing (the library looks at the hub while texts are drawn) and pumping.
+    std::string scenario = "window Ostrin launcher test\n";
+    for (int i = 0; i < 600; ++i)
+        scenario += "text 10 10 Welcome to the test\nframe\npump 50\n";
+    game.WriteScenario(scenario);
+    ASSERT_TRUE(game.Start());
+    HWND hub = WaitHubWindow();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(game.WaitGameWindow(), nullptr);
+    SetWindowLongW(hub, HUB_RELOAD_FLAGS, RELOAD_PETINFO);
+
+    ConfigRun config;
+    ASSERT_TRUE(config.Start(game.ToolFolder() + L"\\QvtConfig.exe"));
+    HWND window = WaitConfigWindow(language);
+    ASSERT_NE(window, nullptr);
+    PostMessageW(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(config.WaitExit(), 1);
+    // The library clears its bit within a poll interval of the next text it sees.
+    EXPECT_TRUE(WaitFor(15000, [&] { return (GetWindowLongW(hub, HUB_RELOAD_FLAGS) & RELOAD_SETTINGS) == 0; }))
+        << "slot 8 is " << GetWindowLongW(hub, HUB_RELOAD_FLAGS);
+    EXPECT_EQ(GetWindowLongW(hub, HUB_RELOAD_FLAGS) & RELOAD_PETINFO, RELOAD_PETINFO);
+    EXPECT_EQ(IniValue(game.ToolFolder() + L"\\Qvt.ini", "wstrOstrin"), "Ostrin.exe");
+}
+
+} // namespace
