@@ -7,6 +7,8 @@
 #include "ingame/game_arrays.h"
 #include "ingame/message_log.h"
 #include "ingame/ostrin_state.h"
+#include "ingame/overlays/info_layer.h"
+#include "ingame/overlays/weight_graph.h"
 
 int LeaveTextToGame(const TextCall&, LONG&)
 {
@@ -14,7 +16,7 @@ int LeaveTextToGame(const TextCall&, LONG&)
 }
 
 TextStages TheTextStages = {
-    LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame,
+    InfoLayerStage,  LeaveTextToGame, LeaveTextToGame, WeightGraphStage, LeaveTextToGame,
     LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame,
 };
 

@@ -1,0 +1,3 @@
+#include "ingame/scaler/window_scaler.h"
+
+void UpdateScaler(HDC, int, int, int, int, HDC, int, int, DWORD) {}
