@@ -31,6 +31,9 @@ HBITMAP LoadPicture(const wchar_t* fileName, int resourceId)
         if (picture)
             return static_cast<HBITMAP>(picture);
     }
+    // A null module would name the system's own pictures.
+    if (!LibraryModule)
+        return nullptr;
     return static_cast<HBITMAP>(
         LoadImageW(LibraryModule, MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 }
