@@ -531,6 +531,44 @@ TEST_F(OverlaysTest, QuestsCountOnceAndOnlyValidIdsAreUsed)
     EXPECT_EQ(NearestQuestTarget.distanceSquared, kNoQuestTarget) << "no targets unless word 22 is 1";
 }
 
+TEST_F(OverlaysTest, EachQuestTypeIsHereByItsOwnMap)
+{
+    Settings.enQuestNpcDir = 1;
+    gdata.words[kGdataMapWord] = 7;
+    gdata.words[22] = 1;
+    const int32_t held[] = {10, 11, 12, 13, 14};
+    for (size_t k = 0; k < 5; ++k)
+        gdata.words[160 + k] = held[k];
+    auto quest = [&](int32_t id, int32_t type, int32_t map) {
+        Quest(id, 3) = type;
+        Quest(id, 8) = 1;
+        Quest(id, 1) = map;
+    };
+    quest(10, 1002, 3); // here when the quest it refers to is on this map
+    Quest(10, 10) = 20;
+    Quest(20, 1) = 7;
+    quest(11, 1007, 3); // here by its word 12
+    Quest(11, 12) = 7;
+    quest(12, 1005, 7); // taken, never here
+    quest(13, 1003, 8); // another map
+    quest(14, 900, 7);  // not a quest type the counter knows
+    Character(90, 82) = 21; // the client of quest 20
+    Character(90, 1) = 2;
+    UseGameArrays();
+    for (int i = 0; i < 188; ++i)
+        RefreshQuestClientIndex(TheGameArrays);
+
+    QuestTally tally = TallyQuests(TheGameArrays);
+    EXPECT_EQ(tally.taken, 4);
+    EXPECT_EQ(tally.here, 2);
+    EXPECT_EQ(NearestQuestTarget.character, 90);
+
+    Quest(10, 10) = 100000; // a related id outside the table
+    tally = TallyQuests(TheGameArrays);
+    EXPECT_EQ(tally.here, 1);
+    EXPECT_EQ(NearestQuestTarget.distanceSquared, kNoQuestTarget);
+}
+
 TEST_F(OverlaysTest, DeliveryQuestPointsToItsClientThenToTheRecipient)
 {
     Settings.enQuestNpcDir = 1;
