@@ -16,7 +16,6 @@ using qvt_test::GameRunResult;
 using qvt_test::RunGame;
 using qvt_test::TempDir;
 
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kArrowBody = 0xFFE020; // the arrow picture's colour, RRGGBB
 
 // The back buffer the game dumped, read as RRGGBB values.
@@ -49,6 +48,15 @@ struct Dump {
         return true;
     }
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    // Text pixels: the game's font may be smoothed, so "white" is every channel at 0xC0 or more.
+    int Bright(int left, int top, int right, int bottom) const
+    {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                count += (At(x, y) & 0xC0C0C0) == 0xC0C0C0;
+        return count;
+    }
     int Count(int left, int top, int right, int bottom, uint32_t color) const
     {
         int count = 0;
@@ -132,8 +140,8 @@ TEST(OverlaysEndToEnd, MainViewShowsEveryOverlayInItsPlace)
         {"Kelvane Alert", 229, 34, 80}, {"7  Member100", 536, 452, 80},
     };
     for (const Place& p : places)
-        EXPECT_GT(dump.Count(p.x, p.y, p.x + p.width, p.y + 14, kWhite), 5) << p.what;
-    EXPECT_EQ(dump.Count(60, 355, 89, 440, kWhite), 0) << "nothing over the words' own places";
+        EXPECT_GT(dump.Bright(p.x, p.y, p.x + p.width, p.y + 14), 5) << p.what;
+    EXPECT_EQ(dump.Bright(60, 355, 89, 440), 0) << "nothing over the words' own places";
     // Direction 23 (3 west, 7 south): the arrow's yellow body in its 32 x 32 cell.
     EXPECT_GT(dump.Count(500, 443, 532, 475, kArrowBody), 20);
 }
@@ -146,7 +154,7 @@ TEST(OverlaysEndToEnd, FrameCounterAfterASecondAndNewGameSwitchesOffUntilReload)
     ASSERT_EQ(counter.dump.width, 800) << counter.run.Dump();
     EXPECT_EQ(counter.dump.At(736, 0), 0u);
     EXPECT_EQ(counter.dump.At(799, 11), 0u);
-    EXPECT_GT(counter.dump.Count(737, 0, 800, 12, kWhite), 10);
+    EXPECT_GT(counter.dump.Bright(737, 0, 800, 12), 10);
 
     // A new game (no save loaded): the warning, and the counter stays off until the settings
     // are reloaded through slot 8.
@@ -163,7 +171,7 @@ TEST(OverlaysEndToEnd, FrameCounterAfterASecondAndNewGameSwitchesOffUntilReload)
     Dump after;
     ASSERT_TRUE(before.Read(folder / L"before.bmp")) << run.Dump();
     ASSERT_TRUE(after.Read(folder / L"after.bmp")) << run.Dump();
-    EXPECT_GT(before.Count(229, 33, 700, 64, kWhite), 50) << "the two warning lines";
-    EXPECT_EQ(before.Count(737, 0, 800, 12, kWhite), 0) << "switched off in memory";
-    EXPECT_GT(after.Count(737, 0, 800, 12, kWhite), 10) << "read again from Qvt.ini";
+    EXPECT_GT(before.Bright(229, 33, 700, 64), 50) << "the two warning lines";
+    EXPECT_EQ(before.Bright(737, 0, 800, 12), 0) << "switched off in memory";
+    EXPECT_GT(after.Bright(737, 0, 800, 12), 10) << "read again from Qvt.ini";
 }

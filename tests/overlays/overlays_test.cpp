@@ -30,6 +30,12 @@ constexpr int kHeight = 600;
 constexpr COLORREF kBackground = RGB(0, 0, 64);
 
 DWORD testNow = 0;
+
+// Glyph pixels in exactly the text colour: no smoothing.
+HFONT TestFont()
+{
+    return CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, L"Arial");
+}
 DWORD TestClock() { return testNow; }
 
 // Words of one game array, handed to the library as a found array.
@@ -178,6 +184,7 @@ protected:
 TEST_F(OverlaysTest, FrameCounterCountsWholeFramesOnlyAndDrawsOnceTheFontIsKnown)
 {
     Settings.enFrameCounter = 1;
+    SetPixel(back.Dc(), 10, 10, RGB(1, 2, 3));
     testNow = 500;
     for (int i = 0; i < 59; ++i)
         EXPECT_TRUE(Blit(kWidth, kHeight));
@@ -186,10 +193,10 @@ TEST_F(OverlaysTest, FrameCounterCountsWholeFramesOnlyAndDrawsOnceTheFontIsKnown
     Blit(kWidth, kHeight);
     EXPECT_STREQ(FrameCounter.text, " 60.0 fps");
     EXPECT_EQ(FrameCounter.frames, 0u) << "a new second began";
-    EXPECT_EQ(back.Inked(0, 0, kWidth, 20), 0) << "no font captured yet: nothing drawn";
-    EXPECT_EQ(window.Pixel(10, 10), kBackground) << "the true blit ran";
+    EXPECT_EQ(back.Inked(20, 0, kWidth, 20), 0) << "no font captured yet: nothing drawn";
+    EXPECT_EQ(window.Pixel(10, 10), RGB(1, 2, 3)) << "the true blit ran";
 
-    OstrinState.gameFont = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    OstrinState.gameFont = TestFont();
     testNow = 1100;
     Blit(kWidth, kHeight);
     int left = kWidth - 9 * 7;
@@ -217,7 +224,7 @@ TEST_F(OverlaysTest, FrameCounterFollowsItsInformationLayerItem)
     Settings.enFrameCounter = 1;
     Draw(0, 0, "load the table");
     Folders.toolFolder = savedTools;
-    OstrinState.gameFont = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    OstrinState.gameFont = TestFont();
     testNow = 1000;
     Blit(kWidth, kHeight);
     EXPECT_EQ(back.Pixel(699, 580), RGB(0, 0, 0));
@@ -607,7 +614,7 @@ TEST_F(OverlaysTest, FramesMakeNoNewDrawingObjectsOnceTheKeptOnesExist)
     Settings.enFrameCounter = 1;
     Settings.enQuestCounter = 1;
     Settings.enQuestNpcDir = 1;
-    OstrinState.gameFont = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    OstrinState.gameFont = TestFont();
     invindex.words[0] = 5;
     Item(5, 0) = 10;
     Item(5, 7) = 2;
