@@ -69,7 +69,8 @@ struct Dump {
 
 struct OverlayRun {
     GameRunResult run;
-    Dump dump;
+    Dump dump;  // overlay.bmp, dumped at the scenario's end
+    Dump extra; // extra.bmp, when the scenario dumps one
 };
 
 OverlayRun RunWithDump(const std::wstring& name, const std::string& scenario, std::vector<std::string> ini)
@@ -84,6 +85,7 @@ OverlayRun RunWithDump(const std::wstring& name, const std::string& scenario, st
     OverlayRun result;
     result.run = RunGame(folder, options);
     result.dump.Read(folder / L"overlay.bmp");
+    result.extra.Read(folder / L"extra.bmp");
     return result;
 }
 
@@ -121,7 +123,9 @@ TEST(OverlaysEndToEnd, MainViewShowsEveryOverlayInItsPlace)
         scenario += "text 700 200 .\n"; // a whole cycle of the quest-client refresh
     scenario += "clear\n"
                 "text 10 360 Sleepy\ntext 10 380 Wet\ntext 10 400 Burden\ntext 10 420 Hungry\n"
-                "text 117 16 Day 25\nframe\n";
+                "text 117 16 Day 25\nframe\ndumpbmp extra.bmp\n"
+                // The burden grows by 1500: the change shows beside the percentage.
+                "setword cdata 43 3000\nclear\ntext 10 400 Burden\n";
     OverlayRun result = RunWithDump(L"overlays-main-view", scenario,
                                     {"enShowWeight=1", "enShowSleepiness=1", "enShowWet=1", "enShowSatiety=1",
                                      "iSatietyPos=1", "iSatietyFormat=2", "enShowStamina=1", "enQuestCounter=1",
@@ -129,7 +133,8 @@ TEST(OverlaysEndToEnd, MainViewShowsEveryOverlayInItsPlace)
     ASSERT_EQ(result.run.exitCode, 5) << result.run.Dump();
     ASSERT_EQ(result.dump.width, 800) << result.run.Dump();
     EXPECT_EQ(GameRunResult::Count(result.run.result, "setword -1"), 0) << result.run.Dump();
-    const Dump& dump = result.dump;
+    const Dump& dump = result.extra;
+    ASSERT_EQ(dump.width, 800);
     struct Place {
         const char* what;
         int x, y, width;
@@ -144,6 +149,10 @@ TEST(OverlaysEndToEnd, MainViewShowsEveryOverlayInItsPlace)
     EXPECT_EQ(dump.Bright(60, 355, 89, 440), 0) << "nothing over the words' own places";
     // Direction 23 (3 west, 7 south): the arrow's yellow body in its 32 x 32 cell.
     EXPECT_GT(dump.Count(500, 443, 532, 475, kArrowBody), 20);
+
+    // "50.0%" ends well before x 135; "100.0% (+1.5s)" reaches past it.
+    EXPECT_EQ(dump.Bright(135, 398, 200, 416), 0);
+    EXPECT_GT(result.dump.Bright(135, 398, 200, 416), 5) << "(+1.5s)";
 }
 
 TEST(OverlaysEndToEnd, FrameCounterAfterASecondAndNewGameSwitchesOffUntilReload)
