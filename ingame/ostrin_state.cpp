@@ -128,6 +128,7 @@ void COstrinState::ReloadDisplaySettings()
     reloadPolled_ = true;
     lastReloadPoll_ = now;
     LONG flags = ReadHubSlot(CachedHubWindow(), HUB_RELOAD_FLAGS);
+    polledReloadFlags = flags;
     if (!(flags & RELOAD_SETTINGS))
         return;
     static int CSettingsStore::*const kReread[] = {

@@ -88,6 +88,8 @@ public:
     int aliasListY49 = 0;
     bool shop = false;
     wchar_t windowTitle[512] = {};
+    // Slot 8 as last polled; a feature that reloads on its bit clears the bit here too.
+    LONG polledReloadFlags = 0;
 
 private:
     void FirstUse();

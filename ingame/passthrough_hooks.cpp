@@ -34,8 +34,3 @@ BOOL WINAPI Hook_WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD w
 
 BOOL WINAPI Hook_CloseHandle(HANDLE object) { return True_CloseHandle(object); }
 
-BOOL WINAPI Hook_BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                        DWORD rop)
-{
-    return True_BitBlt(destination, x, y, width, height, source, sourceX, sourceY, rop);
-}

@@ -8,6 +8,8 @@
 #include "ingame/message_log.h"
 #include "ingame/music/music_bridge.h"
 #include "ingame/ostrin_state.h"
+#include "ingame/overlays/info_layer.h"
+#include "ingame/overlays/weight_graph.h"
 
 int LeaveTextToGame(const TextCall&, LONG&)
 {
@@ -15,7 +17,7 @@ int LeaveTextToGame(const TextCall&, LONG&)
 }
 
 TextStages TheTextStages = {
-    LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, MusicTextStage,
+    InfoLayerStage,  LeaveTextToGame, LeaveTextToGame, WeightGraphStage, MusicTextStage,
     LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame,
 };
 

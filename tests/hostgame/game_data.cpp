@@ -340,19 +340,56 @@ void CmdBenchFrames(const ScenarioLine& line)
     HostgameResult("benchframes %d %.1f", frames, us);
 }
 
-// setword <file> <word> <value>: a word of the array last loaded from that save file, as the game
-// changes its data while it runs.
+// setword <file> <word> <value>...: words into the last load of that save file (the arrays the
+// library found), from word <word> on. "setword <words written>", or "setword -1" past the end.
 void CmdSetWord(const ScenarioLine& line)
 {
     int f = line.words.empty() ? -1 : FileIndex(line.words[0]);
-    long word = WordInt(line, 1, -1);
-    if (f < 0 || g_loads.empty() || g_loads.back()[f].buffer == 0 || word < 0 ||
-        static_cast<unsigned long>(word) >= g_loads.back()[f].size / 4) {
-        HostgameResult("setword 0");
-        return;
+    int written = -1;
+    if (f >= 0 && !g_loads.empty() && g_loads.back()[f].buffer) {
+        const LoadedArray& array = g_loads.back()[f];
+        long long first = WordInt(line, 1, 0);
+        size_t count = line.words.size() > 2 ? line.words.size() - 2 : 0;
+        if (first >= 0 && (static_cast<unsigned long long>(first) + count) * 4 <= array.size) {
+            auto* words = reinterpret_cast<int32_t*>(array.buffer);
+            for (size_t i = 0; i < count; ++i)
+                words[first + static_cast<long long>(i)] = static_cast<int32_t>(WordInt(line, 2 + i, 0));
+            written = static_cast<int>(count);
+        }
     }
-    reinterpret_cast<int32_t*>(g_loads.back()[f].buffer)[word] = WordInt(line, 2);
-    HostgameResult("setword 1");
+    HostgameResult("setword %d", written);
+}
+
+// dumpbmp <file>: the back buffer as a 24-bit bottom-up BMP, for tests to read and people to look at.
+void CmdDumpBmp(const ScenarioLine& line)
+{
+    std::string path = line.words.empty() ? "backbuffer.bmp" : DecodeEscapes(line.words[0]);
+    int width = HostgameWidth();
+    int height = HostgameHeight();
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
+    std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(height));
+    HBITMAP bitmap = static_cast<HBITMAP>(GetCurrentObject(HostgameBackDC(), OBJ_BITMAP));
+    int rows = GetDIBits(HostgameBackDC(), bitmap, 0, static_cast<UINT>(height), pixels.data(),
+                         reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    BITMAPFILEHEADER header{};
+    header.bfType = 0x4D42;
+    header.bfOffBits = sizeof header + sizeof info;
+    header.bfSize = static_cast<DWORD>(header.bfOffBits + pixels.size());
+    FILE* file = std::fopen(path.c_str(), "wb");
+    bool ok = file && rows == height;
+    if (file) {
+        ok = ok && std::fwrite(&header, sizeof header, 1, file) == 1 && std::fwrite(&info, sizeof info, 1, file) == 1 &&
+             std::fwrite(pixels.data(), 1, pixels.size(), file) == pixels.size();
+        std::fclose(file);
+    }
+    HostgameResult("dumpbmp %d", ok ? 1 : 0);
 }
 
 // charname <character> <text>: the name the table gives that character from now on.

@@ -25,3 +25,4 @@ void CmdGameWindow(const ScenarioLine& line);
 void CmdBenchFrames(const ScenarioLine& line);
 void CmdSetWord(const ScenarioLine& line);
 void CmdCharName(const ScenarioLine& line);
+void CmdDumpBmp(const ScenarioLine& line);
