@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/hostgame/game_data.h"
+#include "tests/hostgame/game_files.h"
 #include "tests/hostgame/scenario.h"
 
 // The engine marker that the launcher looks for in the game program.
@@ -494,6 +495,8 @@ const Command kCommands[] = {
     {"loadsave", CmdLoadSave, false},   {"arraycheck", CmdArrayCheck, false}, {"longtext", CmdLongText, true},
     {"hubset", CmdHubSet, false},       {"hubget", CmdHubGet, false},    {"gamewindow", CmdGameWindow, true},
     {"benchframes", CmdBenchFrames, true},
+    // The files the game reads and writes (game_files.cpp).
+    {"musiclist", CmdMusicList, false}, {"writeconst", CmdWriteConst, false},
 };
 
 // What the game plays when no scenario file lies beside it: a screen to look at until it is closed.
