@@ -37,8 +37,6 @@ bool IsOpenHandle(HANDLE file)
 // its own file.
 void LoadMusicListResource(MusiclistSubstitute& musicList)
 {
-    musicList.data = nullptr;
-    musicList.size = 0;
     HRSRC found = FindResourceW(LibraryModule, MAKEINTRESOURCEW(kMusicListResource), L"FILE");
     HGLOBAL loaded = found ? LoadResource(LibraryModule, found) : nullptr;
     const void* locked = loaded ? LockResource(loaded) : nullptr;
@@ -58,18 +56,18 @@ void WatchOpenedFile(LPCWSTR name, DWORD access, HANDLE file)
     // A failed open is never followed: its "handle" is the value of the process's own handle.
     if (!IsOpenHandle(file))
         return;
-    DWORD realSize = 0;
+    // The resource lookup may wait for the loader's lock: it is done before taking ours.
     TrackKind kind = TrackKindFor(name, access, MusicListReplaced());
-    if (kind == kTrackMusicList)
-        realSize = GetFileSize(file, nullptr);
+    MusiclistSubstitute musicList = {nullptr, 0, 0, 0};
+    if (kind == kTrackMusicList) {
+        LoadMusicListResource(musicList);
+        musicList.realSize = GetFileSize(file, nullptr);
+    }
     FileWatchLock lock;
     FileWatch& watch = TheFileWatch;
     watch.tracked = {kind == kTrackNone ? nullptr : file, kind};
-    if (kind == kTrackMusicList) {
-        LoadMusicListResource(watch.musicList);
-        watch.musicList.cursor = 0;
-        watch.musicList.realSize = realSize;
-    }
+    if (kind == kTrackMusicList)
+        watch.musicList = musicList;
     if (IsErrorFileOpen(name, access))
         watch.errorFile = file;
 }
