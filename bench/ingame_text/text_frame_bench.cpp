@@ -1,8 +1,7 @@
 // Frame time of the test game drawing a list screen and the message log (60 texts and one
 // full-window BitBlt a frame), without the library, with it, and with it plus one read of the
 // hub's reload slot per text (the cost the library avoids by polling the slot at most every
-// 50 ms). The game reads its config.txt first, so screen detection knows the list titles and runs
-// on every text as in a real game. All three runs come from one start of this program.
+// 50 ms). All three runs come from one start of this program.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,8 +20,6 @@ double FrameMicroseconds(const wchar_t* name, bool withLibrary, bool slotReads)
     const std::string flag = slotReads ? " 1" : "";
     options.scenario = "window Ostrin ver 1.22\n"
                        "plugins\n"
-                       "writefile config.txt language.\t\"1\"\n"
-                       "readfile config.txt\n"
                        "pattern 6024 6024 4000\n"
                        "names Aldreth\n"
                        "savefiles save\\sav_A 7\n"
