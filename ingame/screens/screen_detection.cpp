@@ -97,8 +97,8 @@ ScreenOutcome RunScreenRules(COstrinState& state, HDC dc, int x, int y, const ch
     if (y == kListTitleY && GetTextColor(dc) == kWhite) {
         int row = state.titleMap.Find(text);
         if (row > 0 && row < kMenuRowCount) {
-            const ScreenSpec& spec = MenuScreenTable[row];
-            Decide(state, outcome, spec.family, spec.subKind, spec.screenKind);
+            const MenuScreen& screen = MenuScreenTable[row];
+            Decide(state, outcome, screen.family, screen.subKind, screen.screenKind);
         }
         return outcome;
     }

@@ -28,7 +28,7 @@ const MenuTitle MenuTitleWords[kMenuRowCount] = {
     {"Take", "\x82\xE0\x82\xE7\x82\xA4"},                // もらう
 };
 
-const ScreenSpec MenuScreenTable[kMenuRowCount] = {
+const MenuScreen MenuScreenTable[kMenuRowCount] = {
     {-1, -1, -1}, {3, 1, 4},  {3, 2, 4},   {3, 3, 4},   {3, 4, 4},   {3, 5, 4},  {3, 6, 4},
     {3, 7, 4},    {3, 8, 4},  {3, 9, 4},   {3, 9, 4},   {3, 10, 4},  {5, -1, 7}, {5, -1, 7},
     {6, -1, 8},   {2, 19, 3}, {2, 20, 5},  {2, 21, 6},  {2, 22, 10}, {3, 15, 4}, {3, 16, 4},

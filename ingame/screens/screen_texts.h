@@ -18,13 +18,13 @@ struct MenuTitle {
 extern const MenuTitle MenuTitleWords[kMenuRowCount];
 
 // What a screen is inside the library (family, sub-kind) and what the launcher is told (ScreenKind).
-struct ScreenSpec {
+struct MenuScreen {
     int family;
     int subKind;
     int screenKind;
 };
 // Indexed like MenuTitleWords.
-extern const ScreenSpec MenuScreenTable[kMenuRowCount];
+extern const MenuScreen MenuScreenTable[kMenuRowCount];
 
 // Whole title text to row. Each read of the game's config.txt enters the titles of the game's
 // language then in force; entries are added or overwritten, never removed. Fixed storage, so it

@@ -103,9 +103,9 @@ TEST_F(ScreenRulesTest, EveryListTitleInBothLanguagesWhiteAtY41)
             state_.family = 99;
             ScreenOutcome outcome = Draw(40, kListTitleY, title, kWhite);
             // The English "Mix" of row 9 is entered again with row 10; both rows read the same.
-            const ScreenSpec& spec = MenuScreenTable[row];
-            EXPECT_EQ(outcome.screenKind, spec.screenKind);
-            ExpectScreen(spec.family, spec.subKind);
+            const MenuScreen& screen = MenuScreenTable[row];
+            EXPECT_EQ(outcome.screenKind, screen.screenKind);
+            ExpectScreen(screen.family, screen.subKind);
         }
     }
     EXPECT_EQ(state_.titleMap.Find("Mix"), 10);
