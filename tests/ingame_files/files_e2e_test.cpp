@@ -163,3 +163,28 @@ TEST(FilesEndToEnd, ANameBeyondAPathsLengthIsNotWatchedAndTheGameGoesOn)
     EXPECT_EQ(GameRunResult::Count(run.result, "text "), 1);
     EXPECT_EQ(GameRunResult::Count(run.watchdogLog, "box "), 0) << run.Dump();
 }
+
+TEST(FilesEndToEnd, WithoutTheLibraryTheGameSeesItsOwnFiles)
+{
+    TempDir folder(L"files-plain");
+    ASSERT_TRUE(qvt_test::WriteFileBytes(folder / L"config.txt", kConfig));
+    ASSERT_TRUE(qvt_test::WriteFileBytes(folder / L"musiclist.txt", std::string(1234, 'g')));
+    GameRunOptions options;
+    options.scenario = "window Ostrin ver 1.22\n"
+                       "plugins\n"
+                       "readfile config.txt\n"
+                       "musiclist musiclist.txt got.bin\n"
+                       "writeconst config.txt autoNumlock.\t\"0\"\\x0d\\x0a\n"
+                       "writefile error.txt boom\n"
+                       "exit 5\n";
+    options.qvtIni = qvt_test::QvtIni({"iLanguage=0", "enNumlockOff=1", "enMusicVadavuvu=1"});
+    options.withLibrary = false;
+    GameRunResult run = RunGame(folder, options);
+    ASSERT_EQ(run.exitCode, 5) << run.Dump();
+    EXPECT_EQ(GameRunResult::Find(run.result, "readfile "),
+              "readfile 33 language.\\x09\"1\"\\x0D\\x0AautoNumlock.\\x09\"1\"\\x0D\\x0A");
+    EXPECT_EQ(GameRunResult::Find(run.result, "musiclist "), "musiclist end 1234 begin 0 read 1 1234 read 1 0 close 1");
+    EXPECT_EQ(GameRunResult::Find(run.result, "writeconst "), "writeconst 1 18");
+    EXPECT_EQ(FileBytes(folder / L"config.txt"), "autoNumlock.\t\"0\"\r\n");
+    EXPECT_EQ(FileBytes(folder / L"error.txt"), "boom");
+}
