@@ -176,5 +176,3 @@ void COstrinState::DetectMessageRow(int x, int y, const char* text)
     goldLineY = y - kGoldLineAboveMessageRow;
     goldLineX = -1;
 }
-
-void COstrinState::DetectScreen(HDC, int, int, const char*, int) {}

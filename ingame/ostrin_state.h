@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "ingame/screens/screen_texts.h"
 #include "ingame/text_rules.h"
 
 // The game's language, 0 English, 1 Japanese; learned when the game reads its config.txt.
@@ -34,8 +35,11 @@ public:
     void ReloadDisplaySettings();
     // Locates the game arrays that come from the heap, once each (on every drawn text).
     void InitArrays();
-    // Screen detection (filled in with the screen rules).
+    // Screen detection (ingame/screens/screen_detection.cpp).
     void DetectScreen(HDC dc, int x, int y, const char* text, int count);
+    // The save-folder bookkeeping when the game opens one of its watched files (ingame/files/).
+    // False when the name cannot be resolved to a full path: the file is then not watched.
+    bool PostCreateFileA(const wchar_t* name, DWORD access);
     // The message row: fixed by the first welcome line once a map is loaded.
     void DetectMessageRow(int x, int y, const char* text);
 
@@ -65,6 +69,9 @@ public:
 
     int gfiniWidth = 0;
     bool gfiniFlag = false;
+
+    // The game's list titles in the languages its config.txt has named so far.
+    TitleMap titleMap;
 
     int clientWidth = 0;
     int clientHeight = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/hostgame/game_data.h"
+#include "tests/hostgame/game_files.h"
 #include "tests/hostgame/scenario.h"
 
 // The engine marker that the launcher looks for in the game program.
@@ -495,6 +496,8 @@ const Command kCommands[] = {
     {"hubset", CmdHubSet, false},       {"hubget", CmdHubGet, false},    {"gamewindow", CmdGameWindow, true},
     {"benchframes", CmdBenchFrames, true},
     {"setword", CmdSetWord, false},     {"charname", CmdCharName, false}, {"dumpbmp", CmdDumpBmp, true},
+    // The files the game reads and writes (game_files.cpp).
+    {"musiclist", CmdMusicList, false}, {"writeconst", CmdWriteConst, false},
 };
 
 // What the game plays when no scenario file lies beside it: a screen to look at until it is closed.

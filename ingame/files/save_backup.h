@@ -1,0 +1,25 @@
+#pragma once
+// Backups of the character's save folder, made while the game saves: an open of a save file for
+// writing starts a backup, the game's seeks, writes and closes of that file are repeated on a
+// mirror, and the game's saved message finishes it. The file detours call the steps below at
+// the points named; each does nothing while enSaveBackup is off.
+//
+// Thread: the steps called from the file detours run on whatever thread of the game uses the
+// file; FinishSaveBackup on the game's window thread.
+#include <windows.h>
+
+// Before the game's open of a file: may start a backup.
+void SaveBackupTrigger(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD creation,
+                       DWORD flags, HANDLE templateFile);
+// After the game's open (`file` is what the open returned, failed or not): may open a mirror.
+void SaveBackupMirrorOpen(HANDLE file, LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                          DWORD creation, DWORD flags, HANDLE templateFile);
+// After the game's seek: the same seek on the mirror (`distanceHigh` as the game passed it in,
+// before the call changed it; null when the game passed none).
+void SaveBackupMirrorSeek(HANDLE file, LONG distance, const LONG* distanceHigh, DWORD method);
+// After the game's write: the bytes that went to the file, written to the mirror.
+void SaveBackupMirrorWrite(HANDLE file, LPCVOID buffer, DWORD count);
+// After the game's close: closes the mirror.
+void SaveBackupMirrorClose(HANDLE file);
+// On the game's saved message: the note and picture of the backup.
+void FinishSaveBackup();
