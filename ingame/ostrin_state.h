@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 #include "ingame/text_rules.h"
@@ -37,7 +38,7 @@ public:
     // Screen detection (filled in with the screen rules).
     void DetectScreen(HDC dc, int x, int y, const char* text, int count);
     // The message row: fixed by the first welcome line once a map is loaded.
-    void DetectMessageRow(int x, int y, const char* text);
+    void DetectMessageRow(int x, int y, std::string_view text);
 
     // Written by the gfini detour: the game sized its highlight bar.
     void NoteGfini(int width)
