@@ -500,9 +500,11 @@ TEST_F(OstrinStateTest, DispatcherRunsTheStagesInOrderEachBehindItsOwnCondition)
 TEST_F(OstrinStateTest, DrawnTextsAreReadOnlyUpToTheirCount)
 {
     CreateGame(L"Ostrin ver 1.22", 600);
+    qvt_test::MessageBoxRecorder boxes;
     int32_t gdata[32] = {};
     gdata[20] = 7;
     TheGameArrays.save[kArrayGdata] = GameArray{reinterpret_cast<const uint8_t*>(gdata), sizeof gdata, kArrayFound};
+    TheGameArrays.invindex.state = kArraySearchFailed; // no heap search here: only the map id is needed
     OstrinState.messageRowX = OstrinState.messageRowY = 0;
     const std::string noParty = "\x83\x70\x81\x5b\x83\x65\x83\x42\x82\xc8\x82\xb5";
     HFONT small = CreateFontW(-10, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
@@ -546,6 +548,7 @@ TEST_F(OstrinStateTest, DrawnTextsAreReadOnlyUpToTheirCount)
         EXPECT_STREQ(OstrinState.LastMessage(), "The door opens. ");
     }
     VirtualFree(pages, 0, MEM_RELEASE);
+    EXPECT_TRUE(boxes.Boxes().empty());
 
     Settings.enHideNoParty = 0;
     SelectObject(dc_, oldFont);
