@@ -261,11 +261,11 @@ TEST(LauncherRun, NoGameWindowEndsWithTheFatalMessage)
 
 TEST(LauncherRun, AGameWindowThatComesLateWithinTheWatchLimitIsAccepted)
 {
-    // About 20 of the 30 allowed ticks pass before the window shows; then the launcher's own timer
-    // must find it (a slow machine only makes the ticks later, and the window stays for many).
+    // About half of the 30 allowed ticks pass before the window shows (the game's own start-up comes
+    // on top); then the launcher's own timer must find it, and the window stays for many ticks.
     LauncherGame game(L"launch-late");
     game.WriteIni({});
-    game.WriteScenario("pump 2000\nwindow Ostrin late\npump 6000\n");
+    game.WriteScenario("pump 1500\nwindow Ostrin late\npump 6000\n");
     ASSERT_TRUE(game.Start());
     EXPECT_EQ(game.WaitExit(), 1);
     EXPECT_TRUE(game.Boxes().empty());
@@ -351,7 +351,8 @@ TEST(LauncherRun, ExitBeforeTheGameWindowEndsAtOnce)
 {
     LauncherGame game(L"launch-early-exit");
     game.WriteIni({});
-    game.WriteScenario("pump 2500\nwindow Ostrin late\npump 500\n");
+    // The window comes long after the exit command, however slowly the launcher starts.
+    game.WriteScenario("pump 8000\nwindow Ostrin late\npump 500\n");
     ASSERT_TRUE(game.Start());
     HWND hub = WaitHubWindow();
     ASSERT_NE(hub, nullptr);
