@@ -29,7 +29,8 @@ public:
     ~CZcsvTable();
 
     // Reading. Load: 1 loaded, 0 missing, empty, unreadable or rejected (only a failed open
-    // is shown to the user); after a 0 the table is empty, whatever it held before. Parse: 1 accepted, 0 rejected; the text ends at its first NUL.
+    // is shown to the user); after a 0 the table is empty, whatever it held before.
+    // Parse: 1 accepted, 0 rejected; the text ends at its first NUL.
     int Load(const std::wstring& path);
     int Parse(std::wstring_view text);
     int Tokenize(std::wstring_view text);
