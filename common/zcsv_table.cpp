@@ -63,6 +63,12 @@ void AppendQuoted(std::wstring& out, std::wstring_view text)
     out += L'"';
 }
 
+const TextPair kDirectiveRowText{
+    L"ZCSV error: Cannot write \"%ls\": data row %d begins with \"%ls\", which the file would read back as a "
+    L"directive and so lose the table. Change the first cell of that row. Nothing was saved.",
+    L"ZCSV エラー: \"%ls\" に書き込めません: データの %d 行目が \"%ls\" で始まっています。このままでは読み込み時に"
+    L"指示行と見なされ、表が失われます。その行の最初のセルを変えてください。何も保存していません。"};
+
 void ShowWriteError(const std::wstring& path)
 {
     std::wstring text = FormatW(1023, L"ZCSV error: Cannot write \"%ls\".", path.c_str());
@@ -89,6 +95,8 @@ CZcsvTable::~CZcsvTable() = default;
 
 void CZcsvTable::Clear()
 {
+    rawRows.clear();
+    currentRow.clear();
     formatSeen = false;
     columnSeen = false;
     options.clear();
@@ -100,6 +108,9 @@ void CZcsvTable::Clear()
 
 int CZcsvTable::Load(const std::wstring& path)
 {
+    // A table kept for reloads must not keep the old content when the file is gone or unreadable:
+    // a failed load means no options, no columns and no rows.
+    Clear();
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return 0;
     // Delete sharing lets a writer rename a new version over the file while we read it.
@@ -129,7 +140,12 @@ int CZcsvTable::Load(const std::wstring& path)
             CloseHandle(file);
         return 0;
     }
-    return Parse(text);
+    // A rejected file gives no rules at all, not the rows read before the row that rejected it.
+    if (!Parse(text)) {
+        Clear();
+        return 0;
+    }
+    return 1;
 }
 
 void CZcsvTable::StoreCurrentRow()
@@ -374,8 +390,34 @@ std::string CZcsvTable::ToText() const
     return WideToUtf8(text);
 }
 
+namespace {
+
+bool IsDirectiveCell(std::wstring_view cell)
+{
+    return cell == kFormatKeyword || cell == kOptionKeyword || cell == kColumnKeyword;
+}
+
+} // namespace
+
+int CZcsvTable::FindDirectiveRow() const
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].empty() && IsDirectiveCell(rows[i][0]))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 int CZcsvTable::Save(const std::wstring& path) const
 {
+    // No quoting changes how a first cell is read, so such a row cannot be written safely.
+    int directiveRow = FindDirectiveRow();
+    if (directiveRow >= 0) {
+        std::wstring text = FormatW(1023, kDirectiveRowText.Current().c_str(), path.c_str(), directiveRow + 1,
+                                    rows[static_cast<size_t>(directiveRow)][0].c_str());
+        ShowMessageBox(nullptr, text.c_str(), kProductTitle.Current().c_str(), MB_OK);
+        return 0;
+    }
     std::string bytes;
     try {
         bytes = ToText();

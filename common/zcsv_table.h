@@ -29,7 +29,8 @@ public:
     ~CZcsvTable();
 
     // Reading. Load: 1 loaded, 0 missing, empty, unreadable or rejected (only a failed open
-    // is shown to the user). Parse: 1 accepted, 0 rejected; the text ends at its first NUL.
+    // is shown to the user); after a 0 the table is empty, whatever it held before.
+    // Parse: 1 accepted, 0 rejected; the text ends at its first NUL.
     int Load(const std::wstring& path);
     int Parse(std::wstring_view text);
     int Tokenize(std::wstring_view text);
@@ -73,8 +74,12 @@ public:
 
     // Writing. ToText gives the whole file as UTF-8 bytes. Save writes it to a temporary file
     // beside the target and renames that over the target, so a failed save leaves the old file
-    // whole: 1 written, 0 failed (and shown to the user).
+    // whole: 1 written, 0 failed (and shown to the user). A table with a data row whose first cell
+    // is "#format", "#option" or "#column" is refused (0, a message naming the row, nothing
+    // written): read back, that row would reject the file or turn into options.
     std::string ToText() const;
+    // The first data row whose first cell is one of the three keywords, or -1.
+    int FindDirectiveRow() const;
     int Save(const std::wstring& path) const;
 
 private:

@@ -40,8 +40,15 @@ void ZStreamNames::Remember(int32_t handle, const char* name)
     }
     target->handle = handle;
     target->used = true;
-    size_t length = name != nullptr ? strnlen(name, kNameBytes - 1) : 0;
-    std::memcpy(target->name, name != nullptr ? name : "", length);
+    // A deep save folder makes a long path; the file name that tells the arrays apart is at its
+    // end, so a name longer than the slot keeps its end.
+    const char* kept = name != nullptr ? name : "";
+    size_t length = strnlen(kept, kLongestPathBytes);
+    if (length > kNameBytes - 1) {
+        kept += length - (kNameBytes - 1);
+        length = kNameBytes - 1;
+    }
+    std::memcpy(target->name, kept, length);
     target->name[length] = '\0';
 }
 

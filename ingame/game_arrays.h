@@ -73,9 +73,10 @@ class ZStreamNames {
 public:
     static constexpr size_t kSlots = 32;
     static constexpr size_t kNameBytes = 260;
+    static constexpr size_t kLongestPathBytes = 32768; // a longer name is read no further
 
-    // Remembers `name` (cut to 259 bytes) for `handle`; when every slot is taken, the oldest
-    // slot is reused.
+    // Remembers `name` for `handle`, its last 259 bytes when it is longer (the file name is at its
+    // end); when every slot is taken, the oldest slot is reused.
     void Remember(int32_t handle, const char* name);
     // The name of `handle`, or "" when it has none.
     const char* Find(int32_t handle) const;
@@ -116,7 +117,7 @@ int ZCloseDetour(ZFunction trueZClose, int handle, int second, int third, int fo
 
 // Sets invindex from the recorded blocks (found, or null when no pattern matches).
 void LocateInvIndex(GameArrays& arrays, const HeapBlock* entries, size_t count);
-// Sets the name table from the first 9800-byte block; false when there is none.
+// Sets the name table from the first 9800-byte block that is not null; false when there is none.
 bool LocateNameBlock(GameArrays& arrays, const HeapBlock* entries, size_t count);
 
 // ---- the name-pointer scan ----

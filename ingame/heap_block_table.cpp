@@ -62,7 +62,9 @@ int FindInvIndexEntry(const HeapBlock* entries, size_t count)
 int FindFirstBlockOfSize(const HeapBlock* entries, size_t count, uint32_t size)
 {
     for (size_t i = 0; i < count; ++i) {
-        if (entries[i].size == size)
+        // A null block is a failed allocation: it holds nothing, and a search of memory for its
+        // address would take any zero word.
+        if (entries[i].size == size && entries[i].pointer != 0)
             return static_cast<int>(i);
     }
     return -1;

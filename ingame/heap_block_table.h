@@ -56,5 +56,5 @@ constexpr uint32_t kInvIndexOffset = 24; // the index table starts this far into
 // lie wholly within `count`), or -1. A window whose first block is null (a failed allocation) is
 // passed over: it cannot hold the table.
 int FindInvIndexEntry(const HeapBlock* entries, size_t count);
-// Index of the first entry of exactly `size` bytes, or -1.
+// Index of the first entry of exactly `size` bytes whose pointer is not null, or -1.
 int FindFirstBlockOfSize(const HeapBlock* entries, size_t count, uint32_t size);

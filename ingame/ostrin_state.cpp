@@ -89,15 +89,16 @@ void COstrinState::PreTabbedTextOutA(HDC dc, int x, int y, const char* text, int
         }
     }
 
+    const std::string_view drawn = DrawnText(text, count);
     if (gameFont == nullptr) {
-        if (IsTitleScreenText(text))
+        if (IsTitleScreenText(drawn))
             CaptureGameFont(dc);
     } else if (!fontRestoreSent_) {
         fontRestoreSent_ = true;
         SendRestoreWindowPlacement();
     }
 
-    if (goldLineX == -1 && goldLineY > 0 && y == goldLineY && GetTextColor(dc) != 0 && IsGoldText(text))
+    if (goldLineX == -1 && goldLineY > 0 && y == goldLineY && GetTextColor(dc) != 0 && IsGoldText(drawn))
         goldLineX = x;
 
     ReloadDisplaySettings();
@@ -107,7 +108,7 @@ void COstrinState::PreTabbedTextOutA(HDC dc, int x, int y, const char* text, int
     if (row >= 0)
         selectedRow = row;
     int newPage;
-    if (PageFromText(text, variant, newPage))
+    if (PageFromText(drawn, variant, newPage))
         page = newPage;
     gfiniFlag = false;
 }
@@ -165,7 +166,7 @@ void COstrinState::ReloadDisplaySettings()
     ClearReloadFlags(RELOAD_SETTINGS);
 }
 
-void COstrinState::DetectMessageRow(int x, int y, const char* text)
+void COstrinState::DetectMessageRow(int x, int y, std::string_view text)
 {
     if (messageRowX != 0 || messageRowY != 0)
         return;

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 #include "ingame/screens/screen_texts.h"
@@ -41,7 +42,7 @@ public:
     // False when the name cannot be resolved to a full path: the file is then not watched.
     bool PostCreateFileA(const wchar_t* name, DWORD access);
     // The message row: fixed by the first welcome line once a map is loaded.
-    void DetectMessageRow(int x, int y, const char* text);
+    void DetectMessageRow(int x, int y, std::string_view text);
 
     // Written by the gfini detour: the game sized its highlight bar.
     void NoteGfini(int width)

@@ -1,7 +1,5 @@
 #include "ingame/text_dispatcher.h"
 
-#include <cstring>
-
 #include "common/settings_store.h"
 #include "ingame/attach.h"
 #include "ingame/game_arrays.h"
@@ -23,10 +21,10 @@ TextStages TheTextStages = {
 
 QuickSearchMark TheQuickSearchMark;
 
-bool IsHiddenNoPartyText(HDC dc, const char* text)
+bool IsHiddenNoPartyText(HDC dc, std::string_view text)
 {
     // パーティなし in Shift-JIS.
-    if (std::strstr(text, "\x83\x70\x81\x5b\x83\x65\x83\x42\x82\xc8\x82\xb5") == nullptr)
+    if (text.find("\x83\x70\x81\x5b\x83\x65\x83\x42\x82\xc8\x82\xb5") == std::string_view::npos)
         return false;
     LOGFONTW font{};
     HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
@@ -41,11 +39,13 @@ LONG Dispatch(TabbedTextOutFunction trueFunction, HDC dc, int x, int y, LPCSTR t
     const TextStages& stages = TheTextStages;
     TextCall call{dc, x, y, text, count};
     LONG result = 0;
+    // What the game drew: its count bounds every test of the text.
+    const std::string_view drawn = DrawnText(text, count);
 
     state.PreTabbedTextOutA(dc, x, y, text, count);
     state.InitArrays();
     stages.infoLayer(call, result);
-    state.DetectMessageRow(x, y, text);
+    state.DetectMessageRow(x, y, drawn);
     if (Settings.enLogVadavuvu)
         TheMessageLogFeed.Feed(text, count, y, state.messageRowY, LibraryLogWindow());
     if (Settings.enEquipSet)
@@ -64,7 +64,7 @@ LONG Dispatch(TabbedTextOutFunction trueFunction, HDC dc, int x, int y, LPCSTR t
         return result;
     if (Settings.enDateFormat && stages.dateFormat(call, result) == 0)
         return result;
-    if (Settings.enHideNoParty && IsHiddenNoPartyText(dc, text))
+    if (Settings.enHideNoParty && IsHiddenNoPartyText(dc, drawn))
         return 0;
 
     QuickSearchMark mark = TheQuickSearchMark;

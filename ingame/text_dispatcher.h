@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string_view>
 
 struct TextCall {
     HDC dc;
@@ -50,5 +51,6 @@ using TabbedTextOutFunction = LONG(WINAPI*)(HDC, int, int, LPCSTR, int, int, con
 LONG DispatchTabbedTextOutA(TabbedTextOutFunction trueFunction, HDC dc, int x, int y, LPCSTR text, int count,
                             int tabCount, const INT* tabPositions, int tabOrigin);
 
-// "パーティなし" drawn in the 10-pixel font is hidden while enHideNoParty is on.
-bool IsHiddenNoPartyText(HDC dc, const char* text);
+// "パーティなし" drawn in the 10-pixel font is hidden while enHideNoParty is on. `text` is the drawn
+// text (DrawnText).
+bool IsHiddenNoPartyText(HDC dc, std::string_view text);

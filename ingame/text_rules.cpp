@@ -1,6 +1,7 @@
 #include "ingame/text_rules.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <cwchar>
 
@@ -52,39 +53,44 @@ GameVariant VariantFromTitle(const wchar_t* title)
     return variant;
 }
 
-bool ContainsNoCaseA(const char* text, const char* needle)
+std::string_view DrawnText(const char* text, int count)
 {
-    if (text == nullptr || needle == nullptr)
-        return false;
-    size_t n = std::strlen(needle);
+    if (text == nullptr || count <= 0)
+        return {};
+    return std::string_view(text, strnlen(text, static_cast<size_t>(count)));
+}
+
+bool ContainsNoCaseA(std::string_view text, std::string_view needle)
+{
+    const size_t n = needle.size();
     if (n == 0)
         return true;
-    const char* p = text;
-    while (*p) {
+    size_t p = 0;
+    while (p < text.size()) {
         size_t k = 0;
-        while (k < n && p[k] && FoldA(p[k]) == FoldA(needle[k]))
+        while (k < n && p + k < text.size() && FoldA(text[p + k]) == FoldA(needle[k]))
             ++k;
         if (k == n)
             return true;
         // Step over a whole character, so a match never starts on a trail byte.
-        p += IsShiftJisLead(static_cast<unsigned char>(*p)) && p[1] ? 2 : 1;
+        p += IsShiftJisLead(static_cast<unsigned char>(text[p])) && p + 1 < text.size() ? 2 : 1;
     }
     return false;
 }
 
-bool IsMessageRowText(const char* text)
+bool IsMessageRowText(std::string_view text)
 {
-    return text != nullptr && (std::strstr(text, "Duskmere presents") != nullptr || std::strstr(text, "Welcome ") != nullptr);
+    return text.find("Duskmere presents") != std::string_view::npos || text.find("Welcome ") != std::string_view::npos;
 }
 
-bool IsTitleScreenText(const char* text)
+bool IsTitleScreenText(std::string_view text)
 {
     return ContainsNoCaseA(text, "Ostrin version") || ContainsNoCaseA(text, "OstrinPlus");
 }
 
-bool IsGoldText(const char* text)
+bool IsGoldText(std::string_view text)
 {
-    return text != nullptr && std::strstr(text, "gp") != nullptr;
+    return text.find("gp") != std::string_view::npos;
 }
 
 int SelectedRowAt(int x, int y, int count, int rowX, int row0Y, bool gfiniFlag, int gfiniWidth)
@@ -102,15 +108,29 @@ int SelectedRowAt(int x, int y, int count, int rowX, int row0Y, bool gfiniFlag, 
     return static_cast<int>(q);
 }
 
-bool PageFromText(const char* text, const GameVariant& variant, int& page)
+bool PageFromText(std::string_view text, const GameVariant& variant, int& page)
 {
     if (!ContainsNoCaseA(text, "Page."))
         return false;
-    int number = 0;
-    // The text holds "Page." somewhere, so it has at least five characters.
-    if (std::sscanf(text + 5, "%d", &number) != 1)
-        number = 0;
-    page = variant.v116 || variant.throvik ? number : number - 1;
+    // Read like "%d" from the sixth character on: blanks, a sign, digits; a missing number reads
+    // as 0. The text holds "Page." somewhere, so it has at least five characters.
+    std::string_view rest = text.substr(5);
+    size_t pos = 0;
+    while (pos < rest.size() && (rest[pos] == ' ' || (rest[pos] >= '\t' && rest[pos] <= '\r')))
+        ++pos;
+    bool negative = false;
+    if (pos < rest.size() && (rest[pos] == '+' || rest[pos] == '-')) {
+        negative = rest[pos] == '-';
+        ++pos;
+    }
+    long long number = 0;
+    for (; pos < rest.size() && rest[pos] >= '0' && rest[pos] <= '9'; ++pos)
+        number = std::min(number * 10 + (rest[pos] - '0'), 1LL << 31);
+    if (negative)
+        number = -number;
+    number = std::clamp(number, static_cast<long long>(INT_MIN) + 1, static_cast<long long>(INT_MAX));
+    int value = static_cast<int>(number);
+    page = variant.v116 || variant.throvik ? value : value - 1;
     return true;
 }
 

@@ -1,7 +1,9 @@
 // Frame time of the test game drawing a list screen and the message log (60 texts and one
 // full-window BitBlt a frame), without the library, with it, and with it plus one read of the
 // hub's reload slot per text (the cost the library avoids by polling the slot at most every
-// 50 ms). All three runs come from one start of this program.
+// 50 ms). All three runs come from one start of this program. The log pieces are drawn on the
+// message row the welcome line fixes, so the library's log feed (joining the pieces, one record
+// to the probe's log window per sentence) is in every timed frame.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,7 +50,7 @@ int main()
     double without = FrameMicroseconds(L"bench-text-without", false, false);
     double with = FrameMicroseconds(L"bench-text-with", true, false);
     double perText = FrameMicroseconds(L"bench-text-slotreads", true, true);
-    std::printf("frame of 60 texts + BitBlt, mean of %d frames\n", kFrames);
+    std::printf("frame of 60 texts (10 log sentences on the message row) + BitBlt, mean of %d frames\n", kFrames);
     std::printf("  without the library:                      %8.1f us\n", without);
     std::printf("  with the library (slot polled, 50 ms):    %8.1f us  ratio %.3f\n", with,
                 without > 0 ? with / without : 0.0);

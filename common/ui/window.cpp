@@ -168,13 +168,29 @@ bool DefaultOwnerDrawReply(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     return false;
 }
 
+POINT KeepWindowInArea(int x, int y, int width, int height, const RECT& area)
+{
+    // The caption edge wins: a window larger than the area keeps its top-left corner inside.
+    POINT place{x, y};
+    if (place.x > area.right - width)
+        place.x = area.right - width;
+    if (place.x < area.left)
+        place.x = area.left;
+    if (place.y > area.bottom - height)
+        place.y = area.bottom - height;
+    if (place.y < area.top)
+        place.y = area.top;
+    return place;
+}
+
 void CenterWindowOnParent(HWND window)
 {
     RECT area{};
     HWND parent = GetParent(window);
     if (!parent)
         parent = GetWindow(window, GW_OWNER);
-    if (parent && IsWindowVisible(parent) && !IsIconic(parent))
+    bool onParent = parent && IsWindowVisible(parent) && !IsIconic(parent);
+    if (onParent)
         GetWindowRect(parent, &area);
     else
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
@@ -184,5 +200,15 @@ void CenterWindowOnParent(HWND window)
     int height = rect.bottom - rect.top;
     int x = area.left + (area.right - area.left - width) / 2;
     int y = area.top + (area.bottom - area.top - height) / 2;
+    // Centred on an owner near a screen edge, a large dialog would put its caption off the screen,
+    // where it cannot be dragged back: it is kept inside the work area of the owner's monitor.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    HMONITOR handle = MonitorFromWindow(onParent ? parent : window, MONITOR_DEFAULTTONEAREST);
+    if (handle && GetMonitorInfoW(handle, &monitor)) {
+        POINT place = KeepWindowInArea(x, y, width, height, monitor.rcWork);
+        x = place.x;
+        y = place.y;
+    }
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

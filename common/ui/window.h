@@ -89,5 +89,9 @@ protected:
 // WM_DELETEITEM 1. Returns false for other messages.
 bool DefaultOwnerDrawReply(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-// Centres a window on its parent (or owner), or on the screen's work area when it has none.
+// Centres a window on its parent (or owner), or on the screen's work area when it has none, and
+// keeps it inside the work area of that monitor.
 void CenterWindowOnParent(HWND window);
+// Moves a width x height window at x, y into `area`; where it is larger than the area, its top
+// and left edges are kept inside.
+POINT KeepWindowInArea(int x, int y, int width, int height, const RECT& area);

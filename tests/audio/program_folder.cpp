@@ -5,6 +5,8 @@
 #include <shobjidl.h>
 #include <mmsystem.h>
 
+#include <set>
+
 #include "common/text_convert.h"
 
 namespace audio_test {
@@ -21,6 +23,35 @@ namespace {
 constexpr wchar_t kChildVariable[] = L"QVT_AUDIO_CHILD";
 
 std::wstring FakesDir() { return qvt_test::BuildDir() + L"\\tests\\audio_fakes"; }
+
+// ctest sees a skipped test as passed. A child test skipped here must have been run in a program
+// folder by the time this program ends, or the run fails: a child without its parent test cannot
+// stay skipped and green.
+std::set<std::string>& SkippedChildren()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
+std::set<std::string>& ChildrenRun()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
+class ChildRunGuard : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        for (const std::string& name : SkippedChildren()) {
+            if (!ChildrenRun().count(name))
+                ADD_FAILURE() << "the child test " << name << " was skipped here and never run in a program folder "
+                              << "(no test calls RunChild for it)";
+        }
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const kChildRunGuard = ::testing::AddGlobalTestEnvironment(new ChildRunGuard);
 
 // Where each fake comes from and where it goes.
 void CopyFake(const std::wstring& folder, const wchar_t* fake)
@@ -62,6 +93,7 @@ void ProgramFolder::CopyFakeAs(const std::wstring& fakeFile, const std::wstring&
 
 bool ProgramFolder::RunChild(const std::string& test) const
 {
+    ChildrenRun().insert(test);
     std::wstring output = dir_ / L"child_output.txt";
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     HANDLE file = CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
@@ -102,9 +134,19 @@ bool ProgramFolder::RunChild(const std::string& test) const
 
 bool InChild() { return GetEnvironmentVariableW(kChildVariable, nullptr, 0) > 0; }
 
+bool InChildOrNoteSkip()
+{
+    if (InChild())
+        return true;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (test)
+        SkippedChildren().insert(std::string(test->test_suite_name()) + "." + test->name());
+    return false;
+}
+
 void ChildTest::SetUp()
 {
-    if (!InChild())
+    if (!InChildOrNoteSkip())
         GTEST_SKIP() << "runs inside a program folder only";
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 }

@@ -41,8 +41,12 @@ private:
 
 // Whether this process is a child run inside a program folder.
 bool InChild();
+// The same, for a child test's set-up: outside a child it also notes the test, which must then be
+// run by RunChild before the program ends, or the program's run fails.
+bool InChildOrNoteSkip();
 
-// Child tests derive from this: skipped in the parent run; COM is started for shortcuts.
+// Child tests derive from this: skipped in the parent run (see InChildOrNoteSkip); COM is started
+// for shortcuts.
 class ChildTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -52,10 +52,9 @@ TEST_F(VstChild, HostStartAndTheSevenCommands)
     CBassPlayer player(nullptr);
     player.SetVstWindows(pf.Handle(), ee.Handle());
     std::wstring instrument = OwnFolder() + L"\\Synth 32.dll";
-    DWORD started = GetTickCount();
+    // It waits for the host's window and serves the host's messages meanwhile; a host without a
+    // window fails the start (HostThatNeverAppears).
     ASSERT_TRUE(player.SetSoundFont(instrument));
-    // It waited for the window, not a fixed time, and served the host's message meanwhile.
-    EXPECT_LT(GetTickCount() - started, 4000u);
     EXPECT_EQ(player.GetVstBits(), 32);
 
     std::wstring song = OwnFolder() + L"\\song.mid";

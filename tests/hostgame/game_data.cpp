@@ -298,6 +298,9 @@ void BenchText(HDC dc, int x, int y, const char* text, HWND hub)
 
 // benchframes <frames> [slotreads]: a list screen and the message log, 60 texts a frame, each frame
 // presented with a full-window BitBlt; the result is the mean time of a frame in microseconds.
+// Where a scenario that draws "Welcome ..." at y 560 has put the message row.
+constexpr int kBenchMessageRowY = 560;
+
 void CmdBenchFrames(const ScenarioLine& line)
 {
     int frames = WordInt(line, 0, 100);
@@ -329,8 +332,10 @@ void CmdBenchFrames(const ScenarioLine& line)
         BenchText(dc, 117, 16, "Hungry", hub);
         BenchText(dc, 200, 16, "Tired", hub);
         BenchText(dc, 300, 16, "Burdened", hub);
+        // The message log on the message row, as the game draws it: the library joins these pieces
+        // into lines and sends each finished one to the log window, and that is part of the frame.
         for (int i = 0; i < 10; ++i)
-            BenchText(dc, 10, 400 + 8 * i, logLines[i], hub);
+            BenchText(dc, 10, kBenchMessageRowY, logLines[i], hub);
         HDC windowDC = GetDC(HostgameWindow());
         BitBlt(windowDC, 0, 0, all.right, all.bottom, dc, 0, 0, SRCCOPY);
         ReleaseDC(HostgameWindow(), windowDC);

@@ -432,6 +432,22 @@ void CmdStartup(const ScenarioLine&)
     Result("startup library %d heapalloc-detoured %d", g_libraryAtStart, g_heapAllocDetouredAtStart);
 }
 
+// How the game was started: the number of arguments, the current folder and the command line.
+void CmdStartInfo(const ScenarioLine&)
+{
+    auto utf8 = [](const wchar_t* text) {
+        int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+        std::string out(bytes > 0 ? static_cast<size_t>(bytes) : 1, '\0');
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), bytes, nullptr, nullptr);
+        out.resize(out.size() - 1);
+        return out;
+    };
+    wchar_t folder[MAX_PATH * 2] = {};
+    GetCurrentDirectoryW(MAX_PATH * 2, folder);
+    Result("startinfo argc %d cwd %s", __argc, utf8(folder).c_str());
+    Result("commandline %s", utf8(GetCommandLineW()).c_str());
+}
+
 // Whether each of the functions the library intercepts now leads into the library.
 void CmdHookCheck(const ScenarioLine&)
 {
@@ -489,6 +505,7 @@ const Command kCommands[] = {
     {"dmload", CmdDmLoad, false},   {"dmplay", CmdDmPlay, false},    {"dmstop", CmdDmStop, false},
     {"mci", CmdMci, false},         {"heap", CmdHeap, false},        {"poke", CmdPoke, false},        {"readfile", CmdReadFile, false},
     {"writefile", CmdWriteFile, false}, {"localtime", CmdLocalTime, false}, {"startup", CmdStartup, false},
+    {"startinfo", CmdStartInfo, false},
     {"hookcheck", CmdHookCheck, false}, {"msgbox", CmdMsgBox, false}, {"exit", CmdExit, false},
     // The game's data and the library's view of it (game_data.cpp).
     {"pattern", CmdPattern, false},     {"names", CmdNames, false},      {"savefiles", CmdSaveFiles, false},

@@ -1,9 +1,12 @@
 // Answers the message boxes of one process (or of every process on its desktop when the process id
 // is 0) and records their texts, so a test run never waits on a box nobody can click:
-//   watchdog.exe <log file> <process id> [--answer ok|cancel|yes|no] [--ready-event name]
-// Log lines: "box <caption>\t<text>" (UTF-8; line breaks in the text as "\n"), "end".
-// It ends when the watched process ends, or on WM_QUIT / termination.
+//   watchdog.exe <log file> <process id> [--answer ok|cancel|yes|no] [--ready-event name] [--children]
+// With --children the boxes of the processes it started (the game a launcher starts) are answered
+// too, always with their cancel path, and logged apart.
+// Log lines: "box <caption>\t<text>" (UTF-8; line breaks in the text as "\n"), "childbox <caption>\t<text>",
+// "end". It ends when the watched process ends, or on WM_QUIT / termination.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <cwchar>
 #include <set>
@@ -21,7 +24,23 @@ struct Watch {
     int answer;
     LineLog* log;
     std::set<HWND> answered;
+    bool children = false;
+    std::set<DWORD> childIds; // kept once seen, so a child is still known after its parent's end
 };
+
+void NoteChildren(Watch& watch)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID == watch.processId && entry.th32ProcessID != watch.processId)
+            watch.childIds.insert(entry.th32ProcessID);
+    }
+    CloseHandle(snapshot);
+}
 
 std::wstring WindowText(HWND window)
 {
@@ -50,7 +69,8 @@ BOOL CALLBACK VisitWindow(HWND window, LPARAM context)
     Watch& watch = *reinterpret_cast<Watch*>(context);
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
-    if (watch.processId != 0 && processId != watch.processId)
+    bool child = watch.childIds.count(processId) != 0;
+    if (watch.processId != 0 && processId != watch.processId && !child)
         return TRUE;
     wchar_t className[16] = {};
     GetClassNameW(window, className, 16);
@@ -58,9 +78,10 @@ BOOL CALLBACK VisitWindow(HWND window, LPARAM context)
     if (wcscmp(className, L"#32770") != 0 || !textControl || !IsWindowVisible(window) || watch.answered.count(window))
         return TRUE;
     watch.answered.insert(window);
-    watch.log->Line("box %s\t%s", OneLine(WindowText(window)).c_str(), OneLine(WindowText(textControl)).c_str());
+    watch.log->Line("%s %s\t%s", child ? "childbox" : "box", OneLine(WindowText(window)).c_str(),
+                    OneLine(WindowText(textControl)).c_str());
     // The button of the answer when the box has it, else the box's own cancel path.
-    int answer = GetDlgItem(window, watch.answer) ? watch.answer : IDCANCEL;
+    int answer = !child && GetDlgItem(window, watch.answer) ? watch.answer : IDCANCEL;
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, answer)));
     return TRUE;
 }
@@ -97,8 +118,12 @@ int wmain(int argc, wchar_t** argv)
         log.Line("end");
         return 1;
     }
+    for (int i = 3; i < argc; ++i)
+        watch.children = watch.children || wcscmp(argv[i], L"--children") == 0;
     SignalReady(Argument(argc, argv, L"--ready-event"));
     for (;;) {
+        if (watch.children && watch.processId)
+            NoteChildren(watch);
         EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&watch));
         if (process) {
             if (WaitForSingleObject(process, kPollMs) == WAIT_OBJECT_0)

@@ -1,6 +1,7 @@
 // The library started in the test game by the interception kit, as the launcher starts it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tests/hostgame/game_fixture.h"
@@ -69,12 +70,23 @@ TEST(AttachEndToEnd, LoadedAtStartEveryDetourInForceAndPassingThrough)
     EXPECT_EQ(GameRunResult::Find(run.result, "writefile "), "writefile 1 5");
     EXPECT_EQ(GameRunResult::Find(run.result, "readfile "), "readfile 5 hello");
     EXPECT_NE(GameRunResult::Find(run.result, "text "), "text 0");
+    EXPECT_NE(GameRunResult::Find(run.result, "text "), "");
     EXPECT_EQ(GameRunResult::Find(run.result, "frame "), "frame 1");
     EXPECT_EQ(GameRunResult::Find(run.result, "gfini "), "gfini 170");
     EXPECT_EQ(GameRunResult::Find(run.result, "zopen "), "zopen 0 1");
     EXPECT_EQ(GameRunResult::Find(run.result, "zread "), "zread 5 hello");
     EXPECT_EQ(GameRunResult::Find(run.result, "zclose "), "zclose 0");
     EXPECT_NE(GameRunResult::Find(run.result, "mci "), "");
+    // The same calls without the library give the same answers: the text's width and the MCI
+    // error and answer pass through unchanged.
+    TempDir plainFolder(L"attach-all-plain");
+    GameRunOptions plainOptions = options;
+    plainOptions.withLibrary = false;
+    GameRunResult plain = RunGame(plainFolder, plainOptions);
+    ASSERT_EQ(plain.exitCode, 7) << plain.Dump();
+    EXPECT_EQ(HooksInForce(plain), 0);
+    for (const char* prefix : {"text ", "mci "})
+        EXPECT_EQ(GameRunResult::Find(run.result, prefix), GameRunResult::Find(plain.result, prefix)) << prefix;
     EXPECT_EQ(GameRunResult::Find(run.result, "dmplay "), "dmplay 0");
     // The first drawn text found the game window and added the library's name and label.
     EXPECT_EQ(GameRunResult::Find(run.result, "title ").rfind("title Ostrin ver 1.22 / Dazurivo [", 0), 0u);
@@ -94,8 +106,14 @@ TEST(AttachEndToEnd, BrokenPluginSetAttachesNothingAndTheGameRuns)
     TempDir folder(L"attach-broken");
     GameRunOptions options;
     options.scenario = kEveryFunction;
-    options.qvtIni = qvt_test::QvtIni({"iLanguage=0", "enCustomRealDate=1", "iCustomRealDate_Month=12",
-                                       "iCustomRealDate_Day=24"});
+    // An override date that is not today, so that the date read shows whether it was applied.
+    SYSTEMTIME before;
+    GetLocalTime(&before);
+    const bool overrideIsToday = before.wMonth == 12 && (before.wDay == 24 || before.wDay == 23 || before.wDay == 25);
+    const std::string month = overrideIsToday ? "6" : "12";
+    const std::string day = overrideIsToday ? "15" : "24";
+    options.qvtIni = qvt_test::QvtIni({"iLanguage=0", "enCustomRealDate=1", "iCustomRealDate_Month=" + month,
+                                       "iCustomRealDate_Day=" + day});
     options.brokenPlugins = true;
     GameRunResult run = RunGame(folder, options);
     ASSERT_TRUE(run.started);
@@ -107,11 +125,16 @@ TEST(AttachEndToEnd, BrokenPluginSetAttachesNothingAndTheGameRuns)
     EXPECT_EQ(GameRunResult::Find(run.result, "readfile "), "readfile 5 hello");
     EXPECT_EQ(GameRunResult::Find(run.result, "gfini "), "gfini 170");
     EXPECT_EQ(GameRunResult::Find(run.result, "title "), "title Ostrin ver 1.22");
-    // No date override without the detour, though the settings ask for one.
-    SYSTEMTIME now;
-    GetLocalTime(&now);
+    // No date override without the detour, though the settings ask for one: today's date.
+    SYSTEMTIME after;
+    GetLocalTime(&after);
     std::string localTime = GameRunResult::Find(run.result, "localtime ");
-    EXPECT_EQ(localTime.substr(10, 4), std::to_string(now.wYear));
+    ASSERT_EQ(localTime.size(), 35u) << localTime;
+    char dateBefore[16], dateAfter[16];
+    snprintf(dateBefore, sizeof dateBefore, "%04u-%02u-%02u", before.wYear, before.wMonth, before.wDay);
+    snprintf(dateAfter, sizeof dateAfter, "%04u-%02u-%02u", after.wYear, after.wMonth, after.wDay);
+    std::string date = localTime.substr(10, 10);
+    EXPECT_TRUE(date == dateBefore || date == dateAfter) << localTime;
     // Still done without detours: the hub learns the main view.
     EXPECT_EQ(GameRunResult::Find(run.probeLog, "slot 4 "), "slot 4 2");
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "ingame/game_arrays.h"
@@ -91,9 +92,44 @@ TEST(ZStreamNames, LongNamesAreCutAndFullTablesReuseSlots)
     longName += "\\cdata.s1";
     streams.Remember(1, longName.c_str());
     EXPECT_EQ(std::strlen(streams.Find(1)), ZStreamNames::kNameBytes - 1);
+    EXPECT_EQ(std::string(streams.Find(1)), longName.substr(longName.size() - (ZStreamNames::kNameBytes - 1)))
+        << "the end of the name is kept";
     for (int h = 100; h < 100 + 40; ++h)
         streams.Remember(h, "x\\inv.s1");
     EXPECT_STREQ(streams.Find(139), "x\\inv.s1");
+}
+
+// A save folder deep enough that its path passes the stream-name slot still gives its arrays.
+TEST(SaveArrays, AStreamNameLongerThanASlotStillFindsItsArray)
+{
+    GameArrays arrays;
+    ZStreamNames streams;
+    std::vector<uint8_t> buffer(3000);
+    for (size_t depth : {ZStreamNames::kNameBytes - 12, ZStreamNames::kNameBytes, size_t(1000), size_t(5000)}) {
+        SCOPED_TRACE(depth);
+        arrays = GameArrays{};
+        std::string path = "C:\\g\\save\\" + std::string(depth, 'd') + "\\cdata.s1";
+        NoteZOpen(arrays, streams, 3, path.c_str());
+        NoteZRead(arrays, streams, buffer.data(), 3, 3000);
+        NoteZClose(streams, 3);
+        ASSERT_TRUE(arrays.cdata().Found());
+        EXPECT_EQ(arrays.cdata().pointer, buffer.data());
+        EXPECT_FALSE(arrays.odcdata().Found());
+    }
+}
+
+// A failed allocation of the 9800 bytes leaves a null block in the table: the name table is the
+// next block of that size, and without one there is no name table (a scan for a null pointer
+// would take any zero word for the player's name pointer).
+TEST(HeapSearches, ANullNameBlockIsPassedOver)
+{
+    std::vector<HeapBlock> blocks = {{0, 9800}, {0x500000, 9800}};
+    GameArrays arrays;
+    ASSERT_TRUE(LocateNameBlock(arrays, blocks.data(), blocks.size()));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(arrays.cdatan.pointer), 0x500000u);
+    GameArrays none;
+    EXPECT_FALSE(LocateNameBlock(none, blocks.data(), 1));
+    EXPECT_EQ(none.cdatan.pointer, nullptr);
 }
 
 TEST(HeapSearches, InvIndexIsTheFirstBlockPlus24AndTheNameBlockIsExactly9800)

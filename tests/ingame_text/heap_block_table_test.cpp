@@ -110,4 +110,7 @@ TEST(FindFirstBlockOfSize, TakesTheFirstExactSize)
     std::vector<HeapBlock> blocks = Blocks({9799, 9801, 9800, 9800});
     EXPECT_EQ(FindFirstBlockOfSize(blocks.data(), blocks.size(), 9800), 2);
     EXPECT_EQ(FindFirstBlockOfSize(blocks.data(), 2, 9800), -1);
+    blocks[2].pointer = 0; // a failed allocation
+    EXPECT_EQ(FindFirstBlockOfSize(blocks.data(), blocks.size(), 9800), 3);
+    EXPECT_EQ(FindFirstBlockOfSize(blocks.data(), 3, 9800), -1);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <mmsystem.h>
 
 #include <algorithm>
 #include <cstring>
@@ -182,15 +183,22 @@ TEST_F(OstrinStateTest, ReloadRereadsTheDisplaySwitchesAndClearsOnlyItsBit)
     Settings.enQuestNpcDir = 0;
     Settings.enLogVadavuvu = 0;
     COstrinState state;
+    DWORD firstPoll = timeGetTime();
     state.ReloadDisplaySettings(); // nothing asked yet
     EXPECT_EQ(Settings.enLabel, 0);
 
+    // The slot is read again only a poll interval after the last read: the request is served by
+    // the first text after that, never sooner (a slow machine can only make it later).
     SetWindowLongW(hub_, HUB_RELOAD_FLAGS, RELOAD_SETTINGS | RELOAD_ENCHANTFINDER | RELOAD_LOGEX);
-    state.ReloadDisplaySettings();
-    EXPECT_EQ(Settings.enLabel, 0) << "within the poll interval the slot is not read again";
-    Sleep(kHubPollIntervalMs + 10);
-    state.ReloadDisplaySettings();
-    EXPECT_EQ(Settings.enLabel, 1);
+    DWORD served = 0;
+    for (DWORD start = GetTickCount(); Settings.enLabel == 0 && GetTickCount() - start < 10000;) {
+        state.ReloadDisplaySettings();
+        served = timeGetTime();
+        if (Settings.enLabel == 0)
+            Sleep(1);
+    }
+    ASSERT_EQ(Settings.enLabel, 1);
+    EXPECT_GE(served - firstPoll, kHubPollIntervalMs);
     EXPECT_EQ(Settings.iDateFormat, 3);
     EXPECT_EQ(Settings.enQuestNpcDir, 1);
     EXPECT_EQ(Settings.enLogVadavuvu, 0) << "not one of the display switches";
@@ -485,4 +493,67 @@ TEST_F(OstrinStateTest, DispatcherRunsTheStagesInOrderEachBehindItsOwnCondition)
     for (const StageSwitch& s : kStageSwitches)
         Settings.*s.setting = 0;
     TheTextStages = saved;
+}
+
+// A drawn text is `count` bytes: the game's buffer may go on past it to a NUL (words that were
+// never drawn), or end right there without one.
+TEST_F(OstrinStateTest, DrawnTextsAreReadOnlyUpToTheirCount)
+{
+    CreateGame(L"Ostrin ver 1.22", 600);
+    qvt_test::MessageBoxRecorder boxes;
+    int32_t gdata[32] = {};
+    gdata[20] = 7;
+    TheGameArrays.save[kArrayGdata] = GameArray{reinterpret_cast<const uint8_t*>(gdata), sizeof gdata, kArrayFound};
+    TheGameArrays.invindex.state = kArraySearchFailed; // no heap search here: only the map id is needed
+    OstrinState.messageRowX = OstrinState.messageRowY = 0;
+    const std::string noParty = "\x83\x70\x81\x5b\x83\x65\x83\x42\x82\xc8\x82\xb5";
+    HFONT small = CreateFontW(-10, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    HGDIOBJ oldFont = SelectObject(dc_, small);
+    SetTextColor(dc_, RGB(250, 250, 100));
+    Settings.enHideNoParty = 1;
+    auto dispatch = [this](int x, int y, const char* text, int count) {
+        return DispatchTabbedTextOutA(FakeTabbedTextOut, dc_, x, y, text, count, 0, nullptr, 0);
+    };
+
+    // Prefixes of longer buffers.
+    trueCalls = 0;
+    EXPECT_EQ(dispatch(5, 5, ("ab" + noParty).c_str(), 2), 14);
+    EXPECT_EQ(trueCalls, 1) << "the hidden words lie past the count";
+    dispatch(10, 560, "Hello Welcome to Fake Town.", 5);
+    EXPECT_EQ(OstrinState.messageRowY, 0) << "the welcome words were not drawn";
+    int page = OstrinState.page;
+    dispatch(10, 300, "Next Page.9", 4);
+    EXPECT_EQ(OstrinState.page, page);
+
+    // Texts without a terminator that end where the readable memory ends.
+    auto* pages = static_cast<char*>(VirtualAlloc(nullptr, 8192, MEM_RESERVE, PAGE_NOACCESS));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(VirtualAlloc(pages, 4096, MEM_COMMIT, PAGE_READWRITE), nullptr);
+    auto atPageEnd = [pages](const std::string& text) {
+        char* start = pages + 4096 - text.size();
+        std::memcpy(start, text.data(), text.size());
+        return start;
+    };
+    trueCalls = 0;
+    EXPECT_EQ(dispatch(5, 5, atPageEnd(noParty), 12), 0);
+    EXPECT_EQ(trueCalls, 0);
+    dispatch(10, 300, atPageEnd("Page.4"), 6);
+    EXPECT_EQ(OstrinState.page, OstrinState.variant.v116 || OstrinState.variant.throvik ? 4 : 3);
+    dispatch(12, 560, atPageEnd("Welcome back"), 12);
+    EXPECT_EQ(OstrinState.messageRowY, 560);
+    dispatch(300, 495, atPageEnd("12 gp"), 5);
+    EXPECT_EQ(OstrinState.goldLineX, 300);
+    dispatch(12, 560, atPageEnd("The door opens. "), 16);
+    if (GameLanguage == 0) {
+        EXPECT_STREQ(OstrinState.LastMessage(), "The door opens. ");
+    }
+    VirtualFree(pages, 0, MEM_RELEASE);
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    Settings.enHideNoParty = 0;
+    SelectObject(dc_, oldFont);
+    DeleteObject(small);
+    OstrinState.messageRowX = OstrinState.messageRowY = 0;
+    OstrinState.goldLineX = -1;
+    OstrinState.goldLineY = 0;
 }

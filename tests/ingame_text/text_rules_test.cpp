@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
 #include "ingame/text_rules.h"
+
+using namespace std::literals;
 
 TEST(TextRules, VariantFromTitle)
 {
@@ -29,27 +36,27 @@ TEST(TextRules, VariantFromTitle)
 
 TEST(TextRules, ContainsNoCaseFoldsOnlyLettersAndSkipsTrailBytes)
 {
-    EXPECT_TRUE(ContainsNoCaseA("12 PAGE.3", "Page."));
-    EXPECT_TRUE(ContainsNoCaseA("ostrin VERSION 1.22", "Ostrin version"));
-    EXPECT_FALSE(ContainsNoCaseA("Page,3", "Page."));
+    EXPECT_TRUE(ContainsNoCaseA("12 PAGE.3"sv, "Page."));
+    EXPECT_TRUE(ContainsNoCaseA("ostrin VERSION 1.22"sv, "Ostrin version"));
+    EXPECT_FALSE(ContainsNoCaseA("Page,3"sv, "Page."));
     // "\x83\x41" is one Shift-JIS character whose second byte is 'A'.
-    EXPECT_FALSE(ContainsNoCaseA("\x83\x41", "a"));
-    EXPECT_FALSE(ContainsNoCaseA("\x83\x50\x81\x40", "P"));
-    EXPECT_TRUE(ContainsNoCaseA("\x83\x41" "a", "A"));
+    EXPECT_FALSE(ContainsNoCaseA("\x83\x41"sv, "a"));
+    EXPECT_FALSE(ContainsNoCaseA("\x83\x50\x81\x40"sv, "P"));
+    EXPECT_TRUE(ContainsNoCaseA("\x83\x41" "a"sv, "A"));
 }
 
 TEST(TextRules, MessageRowTitleScreenAndGold)
 {
-    EXPECT_TRUE(IsMessageRowText("Welcome to Fake Town."));
-    EXPECT_TRUE(IsMessageRowText("  Welcome back"));          // a substring test
-    EXPECT_TRUE(IsMessageRowText("The Duskmere presents you"));
-    EXPECT_FALSE(IsMessageRowText("welcome to town"));        // case-sensitive
-    EXPECT_FALSE(IsMessageRowText("Welcome"));                // the blank belongs to it
-    EXPECT_TRUE(IsTitleScreenText("OSTRIN VERSION 1.22"));
-    EXPECT_TRUE(IsTitleScreenText("ostrinplus 2"));
-    EXPECT_FALSE(IsTitleScreenText("Ostrin ver 1.22"));
-    EXPECT_TRUE(IsGoldText("12,345 gp"));
-    EXPECT_FALSE(IsGoldText("12,345 GP"));
+    EXPECT_TRUE(IsMessageRowText("Welcome to Fake Town."sv));
+    EXPECT_TRUE(IsMessageRowText("  Welcome back"sv));          // a substring test
+    EXPECT_TRUE(IsMessageRowText("The Duskmere presents you"sv));
+    EXPECT_FALSE(IsMessageRowText("welcome to town"sv));        // case-sensitive
+    EXPECT_FALSE(IsMessageRowText("Welcome"sv));                // the blank belongs to it
+    EXPECT_TRUE(IsTitleScreenText("OSTRIN VERSION 1.22"sv));
+    EXPECT_TRUE(IsTitleScreenText("ostrinplus 2"sv));
+    EXPECT_FALSE(IsTitleScreenText("Ostrin ver 1.22"sv));
+    EXPECT_TRUE(IsGoldText("12,345 gp"sv));
+    EXPECT_FALSE(IsGoldText("12,345 GP"sv));
 }
 
 TEST(TextRules, SelectedRow)
@@ -100,7 +107,7 @@ TEST(TextRules, PageNumberByVariant)
     };
     for (const Case& c : cases) {
         int page = 99;
-        EXPECT_EQ(PageFromText(c.text, *c.variant, page), c.isPage) << c.text;
+        EXPECT_EQ(PageFromText(std::string_view(c.text), *c.variant, page), c.isPage) << c.text;
         if (c.isPage) {
             EXPECT_EQ(page, c.page) << c.text;
         }
@@ -115,4 +122,53 @@ TEST(TextRules, StatusAnchor)
     EXPECT_EQ(StatusAnchorFor(plain, 0).y, 16);
     EXPECT_EQ(StatusAnchorFor(zrk, 1).x, 116);
     EXPECT_EQ(StatusAnchorFor(zrk, 1).y, 17);
+}
+
+// A rule sees only the bytes the game drew: a prefix of a longer buffer, or a text that ends where
+// the readable memory ends, with no terminator after it.
+TEST(TextRules, OnlyTheDrawnBytesAreRead)
+{
+    const char buffer[] = "Next Welcome to Fake Town, 12 gp, Page.7, Ostrin version 1.22";
+    struct Case {
+        int count;
+        const char* drawn;
+    } cases[] = {{4, "Next"}, {0, ""}, {-1, ""}, {12, "Next Welcome"}, {1000, buffer}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DrawnText(buffer, c.count), c.drawn) << c.count;
+    EXPECT_EQ(DrawnText(nullptr, 5), ""sv);
+    EXPECT_EQ(DrawnText("ab\0cd", 5), "ab"sv);
+
+    std::string_view next = DrawnText(buffer, 4);
+    int page = 99;
+    EXPECT_FALSE(IsMessageRowText(next));
+    EXPECT_FALSE(IsGoldText(next));
+    EXPECT_FALSE(IsTitleScreenText(next));
+    EXPECT_FALSE(PageFromText(next, GameVariant{}, page));
+    EXPECT_FALSE(IsMessageRowText(DrawnText(buffer, 12))) << "the blank after the word was not drawn";
+    EXPECT_TRUE(IsMessageRowText(DrawnText(buffer, 13)));
+    EXPECT_FALSE(ContainsNoCaseA(DrawnText("Page", 3), "Page"));
+    // The number after "Page." ends with the drawn text.
+    EXPECT_TRUE(PageFromText(DrawnText("Page.12345", 6), GameVariant{}, page));
+    EXPECT_EQ(page, 0);
+
+    auto* pages = static_cast<char*>(VirtualAlloc(nullptr, 8192, MEM_RESERVE, PAGE_NOACCESS));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(VirtualAlloc(pages, 4096, MEM_COMMIT, PAGE_READWRITE), nullptr);
+    auto atPageEnd = [pages](const char* text) {
+        size_t length = std::strlen(text);
+        std::memcpy(pages + 4096 - length, text, length);
+        return DrawnText(pages + 4096 - length, static_cast<int>(length));
+    };
+    EXPECT_TRUE(IsMessageRowText(atPageEnd("Welcome ")));
+    EXPECT_FALSE(IsMessageRowText(atPageEnd("Duskmere present")));
+    EXPECT_TRUE(IsTitleScreenText(atPageEnd("ostrinplus")));
+    EXPECT_FALSE(IsTitleScreenText(atPageEnd("Ostrin versio")));
+    EXPECT_TRUE(IsGoldText(atPageEnd("12 gp")));
+    EXPECT_FALSE(IsGoldText(atPageEnd("12 g")));
+    EXPECT_TRUE(PageFromText(atPageEnd("Page.42"), GameVariant{}, page));
+    EXPECT_EQ(page, 41);
+    EXPECT_TRUE(PageFromText(atPageEnd("Page."), GameVariant{}, page));
+    EXPECT_EQ(page, -1);
+    EXPECT_FALSE(ContainsNoCaseA(atPageEnd("\x83"), "a")) << "a lead byte at the very end";
+    VirtualFree(pages, 0, MEM_RELEASE);
 }

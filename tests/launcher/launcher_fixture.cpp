@@ -1,5 +1,6 @@
 #include "tests/launcher/launcher_fixture.h"
 
+#include <gtest/gtest.h>
 #include <tlhelp32.h>
 
 #include "common/text_convert.h"
@@ -128,6 +129,10 @@ LauncherGame::LauncherGame(const std::wstring& name) : dir_(name)
 
 LauncherGame::~LauncherGame()
 {
+    // A box of the game (the library's, inside it) was answered so the test could go on; it is a
+    // failure all the same.
+    for (const std::string& box : GameBoxes())
+        ADD_FAILURE() << "message box in the game: " << box;
     if (process_.hProcess) {
         if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
             TerminateProcess(process_.hProcess, 99);
@@ -188,15 +193,16 @@ bool LauncherGame::ConfigStarted() const
     });
 }
 
-bool LauncherGame::Start(const wchar_t* answer)
+bool LauncherGame::Start(const wchar_t* answer, const std::wstring& startFolder)
 {
     std::wstring boot = ToolFolder() + L"\\QvtBoot.exe";
     std::wstring commandLine = L"\"" + boot + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    // Started from the game folder, as a user's shortcut might; the launcher finds its own folder.
+    // The launcher finds its own folder, wherever it is started from.
+    const std::wstring& folder = startFolder.empty() ? GameFolder() : startFolder;
     if (!CreateProcessW(boot.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                        GameFolder().c_str(), &startup, &process_))
+                        folder.c_str(), &startup, &process_))
         return false;
     CloseHandle(process_.hThread);
 
@@ -205,7 +211,7 @@ bool LauncherGame::Start(const wchar_t* answer)
     std::wstring watchdog = HostGameDir() + L"\\watchdog.exe";
     std::wstring watchdogLine = L"\"" + watchdog + L"\" \"" + (dir_ / L"watchdog.log") + L"\" " +
                                 std::to_wstring(process_.dwProcessId) + L" --answer " + answer +
-                                L" --ready-event " + eventName;
+                                L" --ready-event " + eventName + L" --children";
     STARTUPINFOW watchdogStartup{};
     watchdogStartup.cb = sizeof(watchdogStartup);
     bool watching = CreateProcessW(watchdog.c_str(), watchdogLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
@@ -243,14 +249,32 @@ bool LauncherGame::Running() const
     return process_.hProcess && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
 }
 
-std::vector<std::string> LauncherGame::Boxes() const
+namespace {
+std::vector<std::string> WatchdogLines(const std::wstring& log, const std::string& prefix)
 {
     std::vector<std::string> boxes;
-    for (const std::string& line : qvt_test::ReadLines(dir_ / L"watchdog.log")) {
-        if (line.rfind("box ", 0) == 0)
-            boxes.push_back(line.substr(4));
+    for (const std::string& line : qvt_test::ReadLines(log)) {
+        if (line.rfind(prefix, 0) == 0)
+            boxes.push_back(line.substr(prefix.size()));
     }
     return boxes;
+}
+} // namespace
+
+std::vector<std::string> LauncherGame::Boxes() const { return WatchdogLines(dir_ / L"watchdog.log", "box "); }
+
+std::vector<std::string> LauncherGame::GameBoxes() const
+{
+    return WatchdogLines(dir_ / L"watchdog.log", "childbox ");
+}
+
+bool LauncherGame::CloseGameOnceSeen() const
+{
+    HWND hub = WaitHubWindow();
+    HWND gameWindow = WaitGameWindow();
+    if (!hub || !gameWindow || !LetTheLauncherSeeTheGame(hub))
+        return false;
+    return PostMessageW(gameWindow, WM_CLOSE, 0, 0) != FALSE;
 }
 
 bool LauncherGame::WaitBoxes(size_t count, DWORD timeoutMs) const
@@ -287,6 +311,13 @@ HWND WaitHubWindow(DWORD timeoutMs)
         return found != nullptr;
     });
     return found;
+}
+
+bool LetTheLauncherSeeTheGame(HWND hub, DWORD timeoutMs)
+{
+    constexpr UINT kWatchTimerId = 10000;
+    DWORD_PTR reply = 0;
+    return SendMessageTimeoutW(hub, WM_TIMER, kWatchTimerId, 0, SMTO_ABORTIFHUNG, timeoutMs, &reply) != 0;
 }
 
 bool WaitWindowGone(HWND window, DWORD timeoutMs)

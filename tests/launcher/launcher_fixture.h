@@ -71,8 +71,10 @@ public:
     void UseConfigRecorder();
     bool ConfigStarted() const;
 
-    // Starts the launcher with a watchdog giving `answer` ("ok", "yes", "no") to its boxes.
-    bool Start(const wchar_t* answer = L"ok");
+    // Starts the launcher with a watchdog giving `answer` ("ok", "yes", "no") to its boxes, from
+    // `startFolder` (default: the game folder, as a user's shortcut might). The watchdog also
+    // answers the boxes of the game the launcher starts; each of those fails the test with its text.
+    bool Start(const wchar_t* answer = L"ok", const std::wstring& startFolder = L"");
     // Waits for the launcher's end: its exit code, or -1 (then it is terminated).
     int WaitExit(DWORD timeoutMs = 30000);
     bool Running() const;
@@ -80,8 +82,13 @@ public:
     // QueryPerformanceCounter at the moment the launcher was let run.
     LONGLONG StartedAt() const { return startedAt_; }
 
-    // The message boxes the watchdog answered, as "caption\ttext".
+    // The message boxes of the launcher the watchdog answered, as "caption\ttext".
     std::vector<std::string> Boxes() const;
+    // The same for the boxes of the game the launcher started.
+    std::vector<std::string> GameBoxes() const;
+    // Closes the game once the launcher has seen its window (see LetTheLauncherSeeTheGame); false
+    // when the hub or the game window did not come.
+    bool CloseGameOnceSeen() const;
     // Waits until the watchdog answered `count` boxes.
     bool WaitBoxes(size_t count, DWORD timeoutMs = 15000) const;
     // The test game's result lines.
@@ -100,6 +107,11 @@ private:
 // The launcher's hub, waiting up to timeoutMs. It exists from the start of the launcher's start-up;
 // wait for the game window to know that the start-up is done.
 HWND WaitHubWindow(DWORD timeoutMs = 15000);
+// The launcher's watch timer must have seen the game window before the game goes, or it reports
+// that the game never came. Nothing outside shows when one of its ticks has run, so this sends the
+// hub one watch tick itself (the frame has only that timer) and returns when it has run; call it
+// once the game window is visible. False when the hub did not answer.
+bool LetTheLauncherSeeTheGame(HWND hub, DWORD timeoutMs = 15000);
 // Waits until `window` is gone.
 bool WaitWindowGone(HWND window, DWORD timeoutMs = 15000);
 bool ProcessEnds(DWORD processId, DWORD timeoutMs);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "common/hub.h"
+#include "common/text_convert.h"
 #include "launcher/hub_commands.h"
 #include "launcher/music_copy.h"
 #include "tests/launcher/launcher_fixture.h"
@@ -52,14 +53,31 @@ std::vector<DWORD> TrayMessagesOf(FakeTray& tray, HWND hub)
     return messages;
 }
 
+std::string LineStartingWith(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    for (const std::string& line : lines) {
+        if (line.rfind(prefix, 0) == 0)
+            return line;
+    }
+    return std::string(prefix.size(), ' ');
+}
+
+// A path in its long form, lower case, without a closing backslash: the same folder written two
+// ways compares equal.
+std::wstring ComparablePath(const std::wstring& path)
+{
+    wchar_t full[MAX_PATH * 2] = {};
+    DWORD length = GetLongPathNameW(path.c_str(), full, MAX_PATH * 2);
+    std::wstring text = length > 0 && length < MAX_PATH * 2 ? std::wstring(full, length) : path;
+    if (text.size() > 3 && text.back() == L'\\')
+        text.pop_back();
+    return ToLowerW(text);
+}
+
 const std::string kCannotFind = "Ostrin Dazurivo Error\tCannot find Ostrin Window";
 const std::string kCannotFindJa = "Ostrin Dazurivo エラー\tOstrinのウィンドウが見つかりません";
 
 std::string CannotFindBox() { return qvt_test::TestLanguage() == "ja" ? kCannotFindJa : kCannotFind; }
-
-// Nothing outside the launcher tells when its 100 ms watch timer has seen the game window; a few
-// ticks' time after the window is visible is enough.
-void LetTheWatchTimerSeeTheGame() { Sleep(500); }
 
 } // namespace
 
@@ -68,8 +86,11 @@ TEST(LauncherRun, StartsTheGameWithTheLibraryAndEndsWithIt)
     FakeTray tray;
     LauncherGame game(L"launch-normal");
     game.WriteIni({L"iLanguage=-1", L"enNumlockOff=0"});
-    game.WriteScenario("startup\nwindow Ostrin launcher test\npump 20000\n");
-    ASSERT_TRUE(game.Start());
+    game.WriteScenario("startup\nstartinfo\nwindow Ostrin launcher test\npump 20000\n");
+    // Started from a folder that is neither the game's nor the launcher's own.
+    const std::wstring elsewhere = game.GameFolder() + L"\\elsewhere";
+    ASSERT_TRUE(CreateDirectoryW(elsewhere.c_str(), nullptr));
+    ASSERT_TRUE(game.Start(L"ok", elsewhere));
 
     HWND hub = WaitHubWindow();
     ASSERT_NE(hub, nullptr);
@@ -100,10 +121,18 @@ TEST(LauncherRun, StartsTheGameWithTheLibraryAndEndsWithIt)
     EXPECT_TRUE(HotKeyFree('F'));
 
     // The game started in the game folder, without arguments.
-    DWORD gameProcessId = 0;
-    GetWindowThreadProcessId(gameWindow, &gameProcessId);
+    std::vector<std::string> result = game.GameResult();
+    std::string startInfo = LineStartingWith(result, "startinfo ");
+    const std::string expectedStart = "startinfo argc 1 cwd ";
+    ASSERT_EQ(startInfo.rfind(expectedStart, 0), 0u) << startInfo;
+    EXPECT_EQ(ComparablePath(Utf8ToWide(startInfo.substr(expectedStart.size()))), ComparablePath(game.GameFolder()));
+    // The command line holds the program's name alone.
+    std::wstring commandLine = Utf8ToWide(LineStartingWith(result, "commandline ").substr(12));
+    if (commandLine.size() >= 2 && commandLine.front() == L'"' && commandLine.back() == L'"')
+        commandLine = commandLine.substr(1, commandLine.size() - 2);
+    EXPECT_EQ(ComparablePath(commandLine), ComparablePath(game.GameExe()));
 
-    LetTheWatchTimerSeeTheGame();
+    ASSERT_TRUE(LetTheLauncherSeeTheGame(hub));
     // The user closes the game: the launcher follows with exit code 1 and takes its tray icon away.
     PostMessageW(gameWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitExit(), 1);
@@ -151,7 +180,7 @@ TEST(LauncherRun, AGameLeftWithOnlyItsScalerWindowIsEnded)
             SetWindowLongW(hub, HUB_SCALER_HWND, WindowToSlot(scalerWindow));
             EXPECT_EQ(SlotToWindow(GetWindowLongW(hub, HUB_SCALER_HWND)), scalerWindow);
         }
-        LetTheWatchTimerSeeTheGame();
+        ASSERT_TRUE(LetTheLauncherSeeTheGame(hub));
         PostMessageW(gameWindow, WM_CLOSE, 0, 0);
         EXPECT_EQ(game.WaitExit(), 1);
         EXPECT_TRUE(game.Boxes().empty());
@@ -172,8 +201,9 @@ TEST(LauncherRun, GameFolderThatTheCodePageCannotSpellStillGetsTheLibrary)
     // U+0100 is in neither code page 1252 nor 932: the library's ANSI path takes the short names.
     LauncherGame game(L"launch-\x0100\x0101-folder");
     game.WriteIni({}, L"-", true);
-    game.WriteScenario("startup\nwindow Ostrin launcher test\npump 1000\n");
+    game.WriteScenario("startup\nwindow Ostrin launcher test\npump 20000\n");
     ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.CloseGameOnceSeen());
     EXPECT_EQ(game.WaitExit(), 1);
     EXPECT_TRUE(HasLine(game.GameResult(), "startup library 1 heapalloc-detoured 1"));
     EXPECT_TRUE(game.Boxes().empty());
@@ -231,10 +261,11 @@ TEST(LauncherRun, NoGameWindowEndsWithTheFatalMessage)
 
 TEST(LauncherRun, AGameWindowThatComesLateWithinTheWatchLimitIsAccepted)
 {
-    // About 20 of the 30 allowed ticks pass before the window shows.
+    // About half of the 30 allowed ticks pass before the window shows (the game's own start-up comes
+    // on top); then the launcher's own timer must find it, and the window stays for many ticks.
     LauncherGame game(L"launch-late");
     game.WriteIni({});
-    game.WriteScenario("pump 2000\nwindow Ostrin late\npump 800\n");
+    game.WriteScenario("pump 1500\nwindow Ostrin late\npump 6000\n");
     ASSERT_TRUE(game.Start());
     EXPECT_EQ(game.WaitExit(), 1);
     EXPECT_TRUE(game.Boxes().empty());
@@ -251,8 +282,9 @@ TEST(LauncherRun, MusicFilesAreCopiedOnlyWhenMissing)
         ASSERT_TRUE(qvt_test::WriteFileBytes(root + L"\\" + copy.source, "MThd game"));
     ASSERT_TRUE(qvt_test::WriteFileBytes(root + L"\\" + kMusicFileCopies[0].target, "MThd user"));
     game.WriteIni({L"enMusicVadavuvu=1"});
-    game.WriteScenario("window Ostrin launcher test\npump 1000\n");
+    game.WriteScenario("window Ostrin launcher test\npump 20000\n");
     ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.CloseGameOnceSeen());
     EXPECT_EQ(game.WaitExit(), 1);
 
     std::string bytes;
@@ -274,8 +306,9 @@ TEST(LauncherRun, MusicFilesStayUncopiedWithTheMusicExtenderOff)
     for (const MusicFileCopy& copy : kMusicFileCopies)
         ASSERT_TRUE(qvt_test::WriteFileBytes(root + L"\\" + copy.source, "MThd game"));
     game.WriteIni({L"enMusicVadavuvu=0"});
-    game.WriteScenario("window Ostrin launcher test\npump 1000\n");
+    game.WriteScenario("window Ostrin launcher test\npump 20000\n");
     ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.CloseGameOnceSeen());
     EXPECT_EQ(game.WaitExit(), 1);
     for (const MusicFileCopy& copy : kMusicFileCopies)
         EXPECT_EQ(GetFileAttributesW((root + L"\\" + copy.target).c_str()), INVALID_FILE_ATTRIBUTES);
@@ -292,7 +325,7 @@ TEST(LauncherRun, ExitWhileTheGameRunsAsksFirst)
         HWND gameWindow = game.WaitGameWindow();
         ASSERT_NE(hub, nullptr);
         ASSERT_NE(gameWindow, nullptr);
-        LetTheWatchTimerSeeTheGame();
+        ASSERT_TRUE(LetTheLauncherSeeTheGame(hub));
         PostMessageW(hub, WM_COMMAND, TRAY_EXIT, 0);
         ASSERT_TRUE(game.WaitBoxes(1));
         std::string expected = qvt_test::TestLanguage() == "ja"
@@ -318,7 +351,8 @@ TEST(LauncherRun, ExitBeforeTheGameWindowEndsAtOnce)
 {
     LauncherGame game(L"launch-early-exit");
     game.WriteIni({});
-    game.WriteScenario("pump 2500\nwindow Ostrin late\npump 500\n");
+    // The window comes long after the exit command, however slowly the launcher starts.
+    game.WriteScenario("pump 8000\nwindow Ostrin late\npump 500\n");
     ASSERT_TRUE(game.Start());
     HWND hub = WaitHubWindow();
     ASSERT_NE(hub, nullptr);
@@ -393,7 +427,7 @@ TEST(LauncherRun, TrayHotkeysAndHubMessagesByPostedMessages)
     EXPECT_TRUE(WaitWindowGone(about));
 
     EXPECT_TRUE(game.Running());
-    LetTheWatchTimerSeeTheGame();
+    ASSERT_TRUE(LetTheLauncherSeeTheGame(hub));
     PostMessageW(gameWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitExit(), 1);
     EXPECT_TRUE(game.Boxes().empty());

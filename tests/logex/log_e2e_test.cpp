@@ -83,11 +83,11 @@ std::wstring Caption(HWND window)
     return text;
 }
 
-// The launcher's 100 ms watch timer must have seen the game window before the game goes, or it
-// reports that the game never came; nothing outside tells when it has, a few ticks are enough.
+// The launcher's watch timer must have seen the game window before the game goes, or it reports
+// that the game never came.
 void CloseGame(LauncherGame& game, HWND gameWindow)
 {
-    Sleep(500);
+    EXPECT_TRUE(launcher_test::LetTheLauncherSeeTheGame(launcher_test::WaitHubWindow()));
     PostMessageW(gameWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitExit(), 1);
     EXPECT_TRUE(game.Boxes().empty()) << testing::PrintToString(game.Boxes());

@@ -136,8 +136,13 @@ void LogWindowTest::Open(bool fullLog)
 
 LRESULT LogWindowTest::SendLine(const std::string& ansi)
 {
+    return SendLineTo(dlg, ansi);
+}
+
+LRESULT LogWindowTest::SendLineTo(CLogVadavuvuDlg& target, const std::string& ansi)
+{
     COPYDATASTRUCT data = MakeLogLineCopyData(ansi.c_str());
-    LRESULT result = SendMessageW(dlg.Hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    LRESULT result = SendMessageW(target.Hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
     Pump();
     return result;
 }

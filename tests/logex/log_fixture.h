@@ -49,6 +49,8 @@ protected:
     void Open(bool fullLog = true);
     // Sends the text (in the ANSI code page) as a LogLine; the window's reply.
     LRESULT SendLine(const std::string& ansi);
+    // The same to another log window of this test.
+    static LRESULT SendLineTo(CLogVadavuvuDlg& target, const std::string& ansi);
     LRESULT SendRecord(ULONG_PTR kind, const void* data, DWORD size);
     HWND FullView() const { return dlg.View(0); }
     HWND ExtractedView() const { return dlg.View(1); }

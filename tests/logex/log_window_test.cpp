@@ -136,6 +136,45 @@ TEST_F(LogLines, MissingAndUnreadableTable)
     other.DestroyLogWindows();
 }
 
+// A reload whose table has gone, is empty or cannot be opened leaves no rules and every option at
+// its default, not the rules of the last good load.
+TEST_F(LogLines, AFailedReloadLeavesNoRules)
+{
+    qvt_test::MessageBoxRecorder boxes;
+    const char* cases[] = {"deleted", "emptied", "locked"};
+    for (const char* kind : cases) {
+        SCOPED_TRACE(kind);
+        WriteLogEx("#option,BkColor:#ffffff,FontFace:Courier New\r\n#column,keyword,color\r\ngold,#ff0000\r\n");
+        CLogVadavuvuDlg local;
+        ASSERT_TRUE(local.CreateLogWindows(true));
+        SendLineTo(local, "gold one");
+        ASSERT_EQ(local.Rules().Rules().size(), 1u);
+
+        std::wstring path = dir / L"LogEx.zcsv";
+        HANDLE lock = INVALID_HANDLE_VALUE;
+        if (kind[0] == 'd')
+            ASSERT_TRUE(DeleteFileW(path.c_str()));
+        else if (kind[0] == 'e')
+            ASSERT_TRUE(qvt_test::WriteFileBytes(path, ""));
+        else
+            lock = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        hub.SetSlot(HUB_RELOAD_FLAGS, RELOAD_LOGEX);
+        SendLineTo(local, "gold two");
+        if (lock != INVALID_HANDLE_VALUE)
+            CloseHandle(lock);
+
+        EXPECT_TRUE(local.Rules().Rules().empty());
+        EXPECT_EQ(local.Options().fontFace, L"Meiryo UI");
+        EXPECT_EQ(ViewBackground(local.View(1)), kBlack);
+        std::wstring reloaded = LanguageIndex ? L"設定を再読み込みしました。" : L"Config file has been reloaded.";
+        EXPECT_EQ(ViewTexts(local.View(1)), (Lines{L"gold one", reloaded}));
+        EXPECT_EQ(ViewTexts(local.View(0)), (Lines{L"gold one", reloaded, L"gold two"}));
+        local.DestroyLogWindows();
+    }
+    // Only the file that could not be opened is reported.
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
 TEST_F(LogLines, InvalidPatternIsReportedOnceAndSkipped)
 {
     WriteLogEx("#column,keyword,regex,color\r\n"
@@ -255,10 +294,10 @@ TEST_F(LogSpeech, TalkRulesSpeakTheTextAsOneArgument)
     };
     for (const auto& line : lines)
         SendLine(line.first);
-    WaitForTalkRecords(dir / L"RemoteTalk.log", 3);
-    Sleep(300); // a fourth start would have been recorded by now
-    auto records = ReadTalkLog(dir / L"RemoteTalk.log");
-    ASSERT_EQ(records.size(), 3u);
+    // A line spoken after the others: once it is recorded, a start for the quiet line would be too.
+    SendLine("[8] last");
+    auto records = WaitForTalkRecords(dir / L"RemoteTalk.log", 4);
+    ASSERT_EQ(records.size(), 4u);
     std::vector<std::wstring> spoken;
     for (const auto& record : records) {
         ASSERT_FALSE(record.crtArgs.empty());
@@ -266,7 +305,7 @@ TEST_F(LogSpeech, TalkRulesSpeakTheTextAsOneArgument)
         EXPECT_EQ(record.shellArgs.back(), record.crtArgs.back());
     }
     std::sort(spoken.begin(), spoken.end());
-    std::vector<std::wstring> expected = {lines[0].second, lines[1].second, lines[2].second};
+    std::vector<std::wstring> expected = {lines[0].second, lines[1].second, lines[2].second, L"last"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(spoken, expected);
     // "Nothing" copies nothing, but the line was still spoken.
@@ -281,14 +320,27 @@ TEST_F(LogSpeech, NoProgramOrSwitchOffMeansSilence)
     SendLine("[1] hello");
     dlg.DestroyLogWindows();
 
+    // The program is there and the rule talks, but the switch is off: the line is not spoken. A line
+    // after the switch is turned on shows that the program records what it is given.
     InstallSpeechProgram();
     WriteLogEx("#option,EnableRemoteTalk:0\r\n#column,keyword,talk\r\n,ON\r\n");
     CLogVadavuvuDlg off;
     ASSERT_TRUE(off.CreateLogWindows(true));
     EXPECT_FALSE(off.SpeechOn());
+    SendLineTo(off, "[2] switched off");
+    WriteLogEx("#option,EnableRemoteTalk:1\r\n#column,keyword,talk\r\n,ON\r\n");
+    hub.SetSlot(HUB_RELOAD_FLAGS, RELOAD_LOGEX);
+    SendLineTo(off, "[3] switched on");
+    EXPECT_TRUE(off.SpeechOn());
     off.DestroyLogWindows();
-    Sleep(200);
-    EXPECT_TRUE(ReadTalkLog(dir / L"RemoteTalk.log").empty());
+
+    // The earlier start, had there been one, records before the later one.
+    std::vector<std::wstring> spoken;
+    for (const TalkRecord& record : WaitForTalkRecords(dir / L"RemoteTalk.log", 1)) {
+        ASSERT_FALSE(record.crtArgs.empty());
+        spoken.push_back(record.crtArgs.back());
+    }
+    EXPECT_EQ(spoken, std::vector<std::wstring>{L"switched on"});
 }
 
 } // namespace

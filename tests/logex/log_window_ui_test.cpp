@@ -238,12 +238,16 @@ TEST_F(LogDocking, Pictures)
     for (const char* line : lines)
         SendLine(line);
     Pump();
-    EXPECT_TRUE(SaveWindowPicture(dlg.Hwnd(), PicturePath(L"full")));
-    EXPECT_TRUE(SaveWindowPicture(dlg.ChildHwnd(), PicturePath(L"extracted")));
+    size_t colours = 0;
+    EXPECT_TRUE(SaveWindowPicture(dlg.Hwnd(), PicturePath(L"full"), &colours));
+    EXPECT_GT(colours, 1u) << "the full log drew nothing";
+    EXPECT_TRUE(SaveWindowPicture(dlg.ChildHwnd(), PicturePath(L"extracted"), &colours));
+    EXPECT_GT(colours, 1u) << "the extracted log drew nothing";
     SendMessageW(dlg.Hwnd(), WM_SYSCOMMAND, kDockCommand, 0);
     dlg.SelectPage(1);
     Pump();
-    EXPECT_TRUE(SaveWindowPicture(dlg.Hwnd(), PicturePath(L"docked")));
+    EXPECT_TRUE(SaveWindowPicture(dlg.Hwnd(), PicturePath(L"docked"), &colours));
+    EXPECT_GT(colours, 1u) << "the docked log drew nothing";
 }
 
 // Sounds: the sample player binds bass.dll from the program's folder, so this part runs in a
@@ -252,7 +256,7 @@ class LogSoundChild : public LogWindowTest {
 protected:
     void SetUp() override
     {
-        if (!audio_test::InChild())
+        if (!audio_test::InChildOrNoteSkip())
             GTEST_SKIP() << "runs inside a program folder only";
     }
 };

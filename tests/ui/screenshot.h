@@ -1,13 +1,16 @@
 #pragma once
 // Saves a picture of a window as a 24-bit BMP file, so that a person can look at a dialog as it
 // appears under Xvfb. The picture is copied from the window's own surface, so other windows on
-// the shared display never show in it.
+// the shared display never show in it. The tests that save pictures are named as pictures; the one
+// check they make is that the window drew something: a picture of one colour throughout means it
+// did not (`colours` gets the number of colours in it, counted up to 3).
 #include <windows.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
-inline bool SaveWindowPicture(HWND window, const std::wstring& path)
+inline bool SaveWindowPicture(HWND window, const std::wstring& path, size_t* colours = nullptr)
 {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     GdiFlush();
@@ -33,6 +36,15 @@ inline bool SaveWindowPicture(HWND window, const std::wstring& path)
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
+    if (colours) {
+        std::set<DWORD> seen;
+        for (int row = 0; row < height && seen.size() < 3; ++row) {
+            const BYTE* line = pixels.data() + static_cast<size_t>(row) * stride;
+            for (int column = 0; column < width && seen.size() < 3; ++column)
+                seen.insert(line[column * 3] | (line[column * 3 + 1] << 8) | (line[column * 3 + 2] << 16));
+        }
+        *colours = seen.size();
+    }
 
     BITMAPFILEHEADER file{};
     file.bfType = 0x4D42; // "BM"

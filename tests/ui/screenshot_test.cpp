@@ -27,7 +27,7 @@ void Settle(HWND window)
     }
 }
 
-TEST(Screenshot, SharedDialogs)
+TEST(Pictures, SharedDialogs)
 {
     int saved = LanguageIndex;
     LanguageIndex = qvt_test::TestLanguage() == "ja" ? 1 : 0;
@@ -36,7 +36,9 @@ TEST(Screenshot, SharedDialogs)
         HWND window = about.Create(nullptr);
         ASSERT_NE(window, nullptr);
         Settle(window);
-        EXPECT_TRUE(SaveWindowPicture(window, PicturePath(L"about")));
+        size_t colours = 0;
+        EXPECT_TRUE(SaveWindowPicture(window, PicturePath(L"about"), &colours));
+        EXPECT_GT(colours, 1u) << "the about box drew nothing";
     }
     {
         CEditStringDlg edit;
@@ -44,7 +46,9 @@ TEST(Screenshot, SharedDialogs)
         HWND window = edit.Create(nullptr);
         ASSERT_NE(window, nullptr);
         Settle(window);
-        EXPECT_TRUE(SaveWindowPicture(window, PicturePath(L"edit_string")));
+        size_t colours = 0;
+        EXPECT_TRUE(SaveWindowPicture(window, PicturePath(L"edit_string"), &colours));
+        EXPECT_GT(colours, 1u) << "the edit box drew nothing";
     }
     LanguageIndex = saved;
 }

@@ -34,6 +34,48 @@ protected:
     void OnFinalMessage() override { finalCalled = true; }
 };
 
+TEST(Window, KeepWindowInAreaPrefersTheCaptionEdge)
+{
+    const RECT area{0, 30, 1000, 730};
+    struct Case {
+        int x, y, width, height;
+        LONG expectedX, expectedY;
+    } cases[] = {
+        {100, 100, 636, 444, 100, 100},     // inside: unchanged
+        {-50, -200, 636, 444, 0, 30},       // above and left of the area
+        {700, 500, 636, 444, 364, 286},     // past the right and bottom edges
+        {-10, -10, 1200, 900, 0, 30},       // larger than the area: top-left corner inside
+        {300, 400, 1200, 900, 0, 30},
+    };
+    for (const Case& c : cases) {
+        POINT place = KeepWindowInArea(c.x, c.y, c.width, c.height, area);
+        EXPECT_EQ(place.x, c.expectedX) << c.x << "," << c.y;
+        EXPECT_EQ(place.y, c.expectedY) << c.x << "," << c.y;
+    }
+}
+
+// A list dialog opened from a main window at the top of the screen: centred on it, its caption
+// would be above the screen.
+TEST(Window, CentredOnAnOwnerAtTheScreenEdgeStaysInTheWorkArea)
+{
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    HWND owner = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, work.left, work.top,
+                                 200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    HWND dialog = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"dialog", WS_POPUP, 0, 0, 636, 444, owner, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    CenterWindowOnParent(dialog);
+    RECT rect{};
+    GetWindowRect(dialog, &rect);
+    EXPECT_GE(rect.top, work.top);
+    EXPECT_GE(rect.left, work.left);
+    EXPECT_EQ(rect.right - rect.left, 636);
+    DestroyWindow(dialog);
+    DestroyWindow(owner);
+}
+
 TEST(Window, BindsThisAtCreationAndRoutesMessages)
 {
     CProbeWindow window;

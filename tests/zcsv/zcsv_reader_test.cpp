@@ -182,4 +182,40 @@ TEST_F(ZcsvLoad, FileThatCannotBeOpenedIsShown)
     EXPECT_EQ(table.Load(path), 1);
 }
 
+// A table object kept for reloads: a reload that fails must leave no rules behind.
+TEST_F(ZcsvLoad, AFailedReloadEmptiesAKeptTable)
+{
+    const std::string good = "#format,zcsv\r\n#option,BkColor:#ffffff\r\n#column,keyword,color\r\ngold,#ff0000\r\n";
+    std::wstring path = dir / L"kept.zcsv";
+    const struct {
+        const char* name;
+        int kind; // 0 deleted, 1 emptied, 2 locked, 3 rejected part-way
+        size_t boxes;
+    } cases[] = {{"deleted", 0, 0}, {"emptied", 1, 0}, {"locked", 2, 1}, {"rejected part-way", 3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        ASSERT_TRUE(qvt_test::WriteFileBytes(path, good));
+        CZcsvTable table;
+        ASSERT_EQ(table.Load(path), 1);
+        ASSERT_EQ(table.RowCount(), 1);
+        HANDLE lock = INVALID_HANDLE_VALUE;
+        if (c.kind == 0)
+            ASSERT_TRUE(DeleteFileW(path.c_str()));
+        else if (c.kind == 1)
+            ASSERT_TRUE(qvt_test::WriteFileBytes(path, ""));
+        else if (c.kind == 2)
+            lock = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        else
+            ASSERT_TRUE(qvt_test::WriteFileBytes(path, "#format,zcsv\r\n#column,keyword\r\nsilver\r\n#column,x\r\n"));
+        EXPECT_EQ(table.Load(path), 0);
+        if (lock != INVALID_HANDLE_VALUE)
+            CloseHandle(lock);
+        EXPECT_EQ(DescribeTable(table), L"opts= cols= rows=");
+        EXPECT_EQ(table.OptionIndex(L"BkColor"), -1);
+        EXPECT_EQ(table.ColumnIndex(L"keyword"), -1);
+        EXPECT_EQ(boxes.Boxes().size(), c.boxes);
+    }
+}
+
 } // namespace

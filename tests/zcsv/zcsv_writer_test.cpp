@@ -168,4 +168,56 @@ TEST(ZcsvWriter, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(bytes, "#format,zcsv\r\n#column,keyword\r\n");
 }
 
+// A data row whose first cell is a keyword would read back as a second format or column row (the
+// reader then rejects the whole file) or as options. Quoting does not help, so Save refuses.
+TEST(ZcsvWriter, RowsThatWouldReadBackAsDirectivesAreRefused)
+{
+    qvt_test::TempDir dir(L"zcsv-directive-rows");
+    qvt_test::MessageBoxRecorder boxes;
+    const std::string old = "#format,zcsv\r\n#column,keyword,color\r\nuser's own rule,#ff0000\r\n";
+    const struct {
+        const wchar_t* first;
+        bool refused;
+    } cases[] = {
+        {L"#format", true}, {L"#column", true}, {L"#option", true},
+        {L"#Option", false},     // another letter case is a comment row
+        {L"# a comment", false}, {L"#formats", false}, {L"#", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.first)));
+        boxes.Clear();
+        std::wstring path = dir / L"LogEx.zcsv";
+        ASSERT_TRUE(qvt_test::WriteFileBytes(path, old));
+        CZcsvTable table;
+        ASSERT_EQ(table.Load(path), 1);
+        table.SetCell(1, 0, L"door");
+        table.SetCell(2, 0, c.first);
+        table.SetCell(2, 1, L"#00ff00");
+        EXPECT_EQ(table.FindDirectiveRow(), c.refused ? 2 : -1);
+        EXPECT_EQ(table.Save(path), c.refused ? 0 : 1);
+        std::string bytes;
+        ASSERT_TRUE(qvt_test::ReadFileBytes(path, bytes));
+        EXPECT_EQ(GetFileAttributesW((path + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+        if (c.refused) {
+            EXPECT_EQ(bytes, old) << "the old file stays byte for byte";
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            const std::wstring& text = boxes.Boxes()[0].text;
+            EXPECT_NE(text.find(path), std::wstring::npos) << testing::PrintToString(text);
+            EXPECT_NE(text.find(L" 3 "), std::wstring::npos) << "names the row: " << testing::PrintToString(text);
+            EXPECT_NE(text.find(c.first), std::wstring::npos) << testing::PrintToString(text);
+            EXPECT_EQ(boxes.Boxes()[0].caption, L"Ostrin Dazurivo");
+        } else {
+            EXPECT_TRUE(boxes.Boxes().empty());
+            CZcsvTable back;
+            ASSERT_EQ(back.Load(path), 1) << "what is saved reads back";
+            EXPECT_EQ(back.RowCount(), 3);
+            EXPECT_EQ(back.GetCell(2, 0), c.first);
+        }
+    }
+    // A table that never had such a row is not refused for an empty first row.
+    CZcsvTable empty;
+    empty.SetRowCount(2);
+    EXPECT_EQ(empty.FindDirectiveRow(), -1);
+}
+
 } // namespace
