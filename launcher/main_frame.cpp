@@ -95,6 +95,8 @@ HWND CMainFrame::Companion(CompanionWindow window) const
     // The companion windows join the frame as their features are built.
     if (window == CompanionWindow::Log)
         return logWindow_.Hwnd();
+    if (window == CompanionWindow::PetInfo)
+        return petWindow_.Hwnd();
     return nullptr;
 }
 
@@ -176,6 +178,8 @@ void CMainFrame::RunStartupStep(const StartupStep& step)
     // Companion windows are created here as their features join the launcher.
     if (step.kind == StartupStep::CreateCompanion && step.window == CompanionWindow::Log)
         logWindow_.CreateLogWindows(step.showFullLog);
+    if (step.kind == StartupStep::CreateCompanion && step.window == CompanionWindow::PetInfo)
+        petWindow_.CreatePetWindow();
 }
 
 int CMainFrame::LaunchGame()
@@ -208,6 +212,10 @@ void CMainFrame::OnDestroy()
 {
     // Companion windows are destroyed here as their features join the launcher.
     logWindow_.DestroyLogWindows();
+    if (petWindow_.Hwnd()) {
+        petWindow_.SaveSettings();
+        ::DestroyWindow(petWindow_.Hwnd());
+    }
     Shell_NotifyIconW(NIM_DELETE, &trayIcon_);
     if (richEdit_) {
         FreeLibrary(richEdit_);

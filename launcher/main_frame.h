@@ -11,6 +11,7 @@
 #include "launcher/hub_commands.h"
 #include "launcher/log_window.h"
 #include "launcher/startup_plan.h"
+#include "launcher/windows/pet_window.h"
 
 // Program-wide launcher state (read by closing, placement and screenshots).
 extern HWND GameWindow;    // the game's main window, null until the watch timer finds it
@@ -67,6 +68,7 @@ private:
     NOTIFYICONDATAW trayIcon_{};
     HMODULE richEdit_ = nullptr;
     CLogVadavuvuDlg logWindow_; // no windows while the log extractor is off
+    CPetVadavuvuDlg petWindow_; // no window while the pet information is off
     HWND saveNameBox_ = nullptr;
     HWND vstiStateBox_ = nullptr;
     LauncherSwitches switches_;

@@ -316,4 +316,6 @@ bool ProcessEnds(DWORD processId, DWORD timeoutMs)
     return ended;
 }
 
+bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& done) { return WaitFor(timeoutMs, done); }
+
 } // namespace launcher_test

@@ -7,6 +7,7 @@
 // records the launcher's tray-icon calls.
 #include <windows.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -91,5 +92,7 @@ HWND WaitHubWindow(DWORD timeoutMs = 15000);
 // Waits until `window` is gone.
 bool WaitWindowGone(HWND window, DWORD timeoutMs = 15000);
 bool ProcessEnds(DWORD processId, DWORD timeoutMs);
+// Polls `done` until it is true (true) or timeoutMs have passed (false).
+bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& done);
 
 } // namespace launcher_test
