@@ -193,7 +193,12 @@ bool CPetInfoColorDlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw)
 void CPetInfoColorDlg::OnOK(int id)
 {
     if (id == IDOK) {
+        // The fields as they stand, by the same rules as their edits.
+        OnColorChange(kPetTextColorEditId);
+        OnColorChange(kPetBkColorEditId);
         for (int bar = 0; bar < kPetBarCount; ++bar) {
+            for (int color = 0; color < kBarColorCount; ++color)
+                OnColorChange(PetBarColorId(bar, color, 0));
             settings.enabled[bar] = IsDlgButtonChecked(Hwnd(), PetBarRowId(bar, kRowCheck)) == BST_CHECKED;
             settings.ratios[bar] = LimitPetRatio(ParseZcsvInt(GetItemText(PetBarRowId(bar, kRowRatio))));
         }

@@ -165,6 +165,11 @@ TEST_F(PetEndToEnd, ThePartyReachesTheWindowWithItsIconsAndFollowsItsChanges)
     EXPECT_FALSE(IsWindowVisible(pet));
     EXPECT_EQ(Option(game.ToolFolder() + L"\\PetInfo.zcsv", L"iFilterIndex"), L"1");
     EXPECT_EQ(Option(game.ToolFolder() + L"\\PetInfo.zcsv", L"iNameColumnWidth"), L"160");
+    // The tray's "Show Pet Info Panel" brings it back where it was.
+    HWND hub = launcher_test::WaitHubWindow();
+    ASSERT_NE(hub, nullptr);
+    PostMessageW(hub, WM_COMMAND, 34105, 0);
+    EXPECT_TRUE(WaitUntil(5000, [pet] { return IsWindowVisible(pet) != FALSE; }));
 
     // The launcher's 100 ms watch timer must have seen the game window before the game goes.
     PostMessageW(gameWindow, WM_CLOSE, 0, 0);
