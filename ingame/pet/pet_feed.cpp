@@ -139,6 +139,8 @@ void DrawPccLayer(HDC strip, HDC work, const wchar_t* graphicFolder, const wchar
 
 bool BuildPetIconStrip(const GameArrays& arrays, const PetIconFolders& folders)
 {
+    if (PetIconBuilderRunning)
+        return false;
     // A strip that cannot be made is skipped: the icons are cosmetic, the game goes on.
     void* pixels = g_allocate(kPetPixelBufferBytes);
     if (!pixels)

@@ -167,6 +167,8 @@ bool CPetVadavuvuDlg::OnPetData(const COPYDATASTRUCT& data)
     // Nothing sets this bit today; a reload re-reads the settings and keeps the controls.
     if (PendingReloadFlags(RELOAD_PETINFO)) {
         LoadSettings();
+        if (settings_.autoAdjust)
+            AutoAdjustColumns();
         ClearReloadFlags(RELOAD_PETINFO);
     }
 
