@@ -3,6 +3,7 @@
 #include "common/folders.h"
 #include "common/hub.h"
 #include "common/ui/sizing_dialog.h"
+#include "launcher/windows/companion_icons.h"
 #include "launcher/windows/pet_color_dlg.h"
 
 int PetPreviousKeptCount = 0;
@@ -28,17 +29,6 @@ const DialogItem kPetWindowItems[] = {
     {kButtonClass, kPetAutoAdjustId, 198, 6, 96, 12, BS_CHECKBOX | WS_TABSTOP, 0, kAutoAdjustText},
     {kListViewClass, kPetListId, 6, 24, 468, 180, LVS_REPORT | LVS_SHAREIMAGELISTS | WS_BORDER | WS_TABSTOP, 0, {}},
 };
-
-void SetPetWindowIcons(HWND window)
-{
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    auto load = [&](int metricX, int metricY) {
-        return reinterpret_cast<LPARAM>(LoadImageW(instance, MAKEINTRESOURCEW(kPetWindowIconResource), IMAGE_ICON,
-                                                   GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_SHARED));
-    };
-    SendMessageW(window, WM_SETICON, ICON_BIG, load(SM_CXICON, SM_CYICON));
-    SendMessageW(window, WM_SETICON, ICON_SMALL, load(SM_CXSMICON, SM_CYSMICON));
-}
 
 int ColumnWidth(HWND list, int column)
 {
@@ -72,7 +62,7 @@ bool CPetVadavuvuDlg::CreatePetWindow()
 
 bool CPetVadavuvuDlg::OnInitDialog()
 {
-    SetPetWindowIcons(Hwnd());
+    SetCompanionIcons(Hwnd(), kPetWindowIconResource);
     texts_ = MakePetStateTexts();
     list_ = Item(kPetListId);
     LoadSettings();

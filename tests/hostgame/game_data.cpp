@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,9 +21,8 @@ std::vector<PatternBlock> g_patternBlocks;
 constexpr uint32_t kNameTableBytes = 9800;
 constexpr int kNameTableCharacters = 245;
 char g_characterNames[kNameTableCharacters][16];
+char g_givenNames[kNameTableCharacters][64]; // names set by charname
 char g_playerName[64];
-// Names given by charname, longer than the library reads.
-char g_givenNames[kNameTableCharacters][64];
 
 } // namespace
 
@@ -252,67 +250,6 @@ void CmdArrayCheck(const ScenarioLine&)
     }
 }
 
-namespace {
-// The buffer of the latest load that holds the file; buffer 0 when none does.
-LoadedArray LatestLoad(const std::string& name)
-{
-    int f = FileIndex(name);
-    for (size_t l = g_loads.size(); f >= 0 && l-- > 0;)
-        if (g_loads[l][f].buffer)
-            return g_loads[l][f];
-    return LoadedArray{0, 0};
-}
-} // namespace
-
-// saveword <file> <word> <value>...: 32-bit words into the latest loaded array of that save file
-// ("cdata", "adata", ...), from word index <word> on; refused past the array's end.
-void CmdSaveWord(const ScenarioLine& line)
-{
-    LoadedArray array = line.words.empty() ? LoadedArray{0, 0} : LatestLoad(line.words[0]);
-    int first = WordInt(line, 1, -1);
-    size_t count = line.words.size() > 2 ? line.words.size() - 2 : 0;
-    if (!array.buffer || first < 0 || (static_cast<size_t>(first) + count) * 4 > array.size) {
-        HostgameResult("saveword -1");
-        return;
-    }
-    auto* words = reinterpret_cast<uint32_t*>(array.buffer);
-    for (size_t i = 0; i < count; ++i)
-        words[first + i] = static_cast<uint32_t>(WordInt(line, 2 + i));
-    HostgameResult("saveword %u", static_cast<unsigned>(count));
-}
-
-// savedouble <file> <word> <value>: an 8-byte floating value at word index <word>.
-void CmdSaveDouble(const ScenarioLine& line)
-{
-    LoadedArray array = line.words.empty() ? LoadedArray{0, 0} : LatestLoad(line.words[0]);
-    int first = WordInt(line, 1, -1);
-    if (!array.buffer || first < 0 || line.words.size() < 3 || (static_cast<size_t>(first) + 2) * 4 > array.size) {
-        HostgameResult("savedouble -1");
-        return;
-    }
-    double value = std::strtod(line.words[2].c_str(), nullptr);
-    std::memcpy(reinterpret_cast<uint8_t*>(array.buffer) + first * 4, &value, sizeof value);
-    HostgameResult("savedouble 1");
-}
-
-// charname <character> <text>: the name the table gives character 1-244 (character 0: the
-// player's name); up to 63 bytes. Needs "names" first.
-void CmdCharName(const ScenarioLine& line)
-{
-    int character = WordInt(line, 0, -1);
-    auto** table = static_cast<char**>(g_nameHolder.nameTable);
-    if (!table || character < 0 || character >= kNameTableCharacters) {
-        HostgameResult("charname 0");
-        return;
-    }
-    std::string name = RestAfterWords(line, 1);
-    char* storage = character == 0 ? g_playerName : g_givenNames[character];
-    std::snprintf(storage, 64, "%s", name.c_str());
-    if (character > 0)
-        table[character * 10] = storage;
-    HostgameResult("charname 1");
-}
-
 // longtext <x> <y> <bytes> [char]: one text of that many bytes.
 void CmdLongText(const ScenarioLine& line)
 {
@@ -401,4 +338,38 @@ void CmdBenchFrames(const ScenarioLine& line)
     QueryPerformanceCounter(&stop);
     double us = frames > 0 ? (stop.QuadPart - start.QuadPart) * 1e6 / frequency.QuadPart / frames : 0;
     HostgameResult("benchframes %d %.1f", frames, us);
+}
+
+// setword <file> <word> <value>...: words into the last load of that save file (the arrays the
+// library found), from word <word> on. "setword <words written>", or "setword -1" past the end.
+void CmdSetWord(const ScenarioLine& line)
+{
+    int f = line.words.empty() ? -1 : FileIndex(line.words[0]);
+    int written = -1;
+    if (f >= 0 && !g_loads.empty() && g_loads.back()[f].buffer) {
+        const LoadedArray& array = g_loads.back()[f];
+        long long first = WordInt(line, 1, 0);
+        size_t count = line.words.size() > 2 ? line.words.size() - 2 : 0;
+        if (first >= 0 && (static_cast<unsigned long long>(first) + count) * 4 <= array.size) {
+            auto* words = reinterpret_cast<int32_t*>(array.buffer);
+            for (size_t i = 0; i < count; ++i)
+                words[first + static_cast<long long>(i)] = static_cast<int32_t>(WordInt(line, 2 + i, 0));
+            written = static_cast<int>(count);
+        }
+    }
+    HostgameResult("setword %d", written);
+}
+
+// charname <character> <text>: the name the table gives that character from now on.
+void CmdCharName(const ScenarioLine& line)
+{
+    int character = WordInt(line, 0, -1);
+    auto* table = static_cast<char**>(g_nameHolder.nameTable);
+    if (table == nullptr || character < 0 || character >= kNameTableCharacters) {
+        HostgameResult("charname 0");
+        return;
+    }
+    std::snprintf(g_givenNames[character], sizeof g_givenNames[character], "%s", RestAfterWords(line, 1).c_str());
+    table[character * 10] = g_givenNames[character];
+    HostgameResult("charname 1");
 }

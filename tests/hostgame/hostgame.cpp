@@ -494,7 +494,7 @@ const Command kCommands[] = {
     {"loadsave", CmdLoadSave, false},   {"arraycheck", CmdArrayCheck, false}, {"longtext", CmdLongText, true},
     {"hubset", CmdHubSet, false},       {"hubget", CmdHubGet, false},    {"gamewindow", CmdGameWindow, true},
     {"benchframes", CmdBenchFrames, true},
-    {"saveword", CmdSaveWord, false},   {"savedouble", CmdSaveDouble, false}, {"charname", CmdCharName, false},
+    {"setword", CmdSetWord, false},     {"charname", CmdCharName, false},
 };
 
 // What the game plays when no scenario file lies beside it: a screen to look at until it is closed.

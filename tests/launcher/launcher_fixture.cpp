@@ -8,7 +8,6 @@ namespace launcher_test {
 
 namespace {
 
-constexpr DWORD kPollMs = 20;
 
 bool CopyInto(const std::wstring& from, const std::wstring& to)
 {
@@ -46,17 +45,6 @@ std::vector<DWORD> ProcessesOf(const std::wstring& exe)
     return found;
 }
 
-template <typename Test> bool WaitFor(DWORD timeoutMs, Test test)
-{
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (test())
-            return true;
-        if (GetTickCount() - start >= timeoutMs)
-            return false;
-        Sleep(kPollMs);
-    }
-}
 
 } // namespace
 
@@ -315,7 +303,5 @@ bool ProcessEnds(DWORD processId, DWORD timeoutMs)
     CloseHandle(process);
     return ended;
 }
-
-bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& done) { return WaitFor(timeoutMs, done); }
 
 } // namespace launcher_test

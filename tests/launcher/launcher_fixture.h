@@ -7,7 +7,6 @@
 // records the launcher's tray-icon calls.
 #include <windows.h>
 
-#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,6 +15,18 @@
 #include "tests/support/test_support.h"
 
 namespace launcher_test {
+
+// Polls `test` every 20 ms until it holds, at most timeoutMs.
+template <typename Test> bool WaitFor(DWORD timeoutMs, Test test)
+{
+    const DWORD start = GetTickCount();
+    while (!test()) {
+        if (GetTickCount() - start >= timeoutMs)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
 
 // Build outputs the tests lay out.
 std::wstring HostGameDir();     // build\tests\hostgame
@@ -92,7 +103,5 @@ HWND WaitHubWindow(DWORD timeoutMs = 15000);
 // Waits until `window` is gone.
 bool WaitWindowGone(HWND window, DWORD timeoutMs = 15000);
 bool ProcessEnds(DWORD processId, DWORD timeoutMs);
-// Polls `done` until it is true (true) or timeoutMs have passed (false).
-bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& done);
 
 } // namespace launcher_test

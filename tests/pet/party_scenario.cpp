@@ -1,7 +1,9 @@
 #include "tests/pet/party_scenario.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "tests/pet/pet_bitmaps.h"
 #include "tests/support/test_support.h"
@@ -24,10 +26,18 @@ std::string Line(const char* format, ...)
 std::string Character(int i, int state, int chip, int level, int exp, int expNext, int area)
 {
     const int base = 500 * i;
-    return Line("saveword cdata %d %d", base, state) + Line("saveword cdata %d %d", base + 7, chip) +
-           Line("saveword cdata %d %d %d 0 %d", base + 35, exp, expNext, level) +
-           Line("saveword cdata %d %d %d %d %d 0 %d %d", base + 50, 20 + i, 30 + i, 70 + i, 80 + i, 5 + i, 9 + i) +
-           Line("saveword cdata %d %d", base + 80, area);
+    return Line("setword cdata %d %d", base, state) + Line("setword cdata %d %d", base + 7, chip) +
+           Line("setword cdata %d %d %d 0 %d", base + 35, exp, expNext, level) +
+           Line("setword cdata %d %d %d %d %d 0 %d %d", base + 50, 20 + i, 30 + i, 70 + i, 80 + i, 5 + i, 9 + i) +
+           Line("setword cdata %d %d", base + 80, area);
+}
+
+// An 8-byte floating value as the two 32-bit words it is stored in (signed, as the game reads numbers).
+std::string SetDouble(int word, double value)
+{
+    int32_t halves[2];
+    std::memcpy(halves, &value, sizeof value);
+    return Line("setword odcdata %d %d %d", word, static_cast<int>(halves[0]), static_cast<int>(halves[1]));
 }
 
 } // namespace
@@ -42,16 +52,16 @@ std::string PartySetup(bool japanese)
                            "savefiles save\\sav_A 7\n"
                            "loadsave save\\sav_A\n";
     for (int i = 0; i < 16; ++i)
-        scenario += Line("saveword cdata %d 0 0", 500 * i) + Line("saveword cdata %d 0", 500 * i + 7);
+        scenario += Line("setword cdata %d 0 0", 500 * i) + Line("setword cdata %d 0", 500 * i + 7);
     scenario += Character(0, 1, 0, 12, 100, 180, 3);
     scenario += Character(1, 1, 70, 5, 40, 95, 3);
     scenario += Character(2, 6, 1070, 3, 7, 20, 3);
     scenario += Character(3, 7, 5, 8, 1, 2, 3);
-    scenario += "savedouble odcdata 0 3.0e10\nsavedouble odcdata 2 50\n";
+    scenario += SetDouble(0, 3.0e10) + SetDouble(2, 50);
     for (int i = 1; i < 4; ++i)
-        scenario += Line("savedouble odcdata %d %d", 40 * i, 20 + i) + Line("savedouble odcdata %d %d", 40 * i + 2, 30 + i);
-    scenario += "saveword adata 136 31\n"; // area 3, word 16
-    scenario += "saveword pcc 1 " + std::string("1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0") + "\n";
+        scenario += SetDouble(40 * i, 20 + i) + SetDouble(40 * i + 2, 30 + i);
+    scenario += "setword adata 136 31\n"; // area 3, word 16
+    scenario += "setword pcc 1 " + std::string("1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0") + "\n";
     std::string member = MemberName(japanese);
     std::string escaped;
     for (unsigned char c : member) {
@@ -67,8 +77,8 @@ std::string PartySetup(bool japanese)
 
 std::string PartyJoin()
 {
-    // Chip first: the count change that follows rebuilds the strip with it.
-    return Line("saveword cdata %d 40", 500 * 4 + 7) + "savedouble odcdata 160 24\nsavedouble odcdata 162 34\n" +
+    // A new chip with the join: the strip rebuilt for the new count shows it.
+    return Line("setword cdata %d 40", 500 * 4 + 7) + SetDouble(160, 24) + SetDouble(162, 34) +
            Character(4, 1, 40, 2, 1, 10, 3);
 }
 

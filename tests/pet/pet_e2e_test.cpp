@@ -22,7 +22,7 @@
 namespace {
 
 using launcher_test::LauncherGame;
-using launcher_test::WaitUntil;
+using launcher_test::WaitFor;
 using Cells = std::vector<std::wstring>;
 
 // LVM_GETITEMTEXTW carries a pointer, which is not carried to another process: the item and
@@ -119,7 +119,7 @@ TEST_F(PetEndToEnd, ThePartyReachesTheWindowWithItsIconsAndFollowsItsChanges)
     HWND gameWindow = game.WaitGameWindow();
     ASSERT_NE(gameWindow, nullptr);
     HWND pet = nullptr;
-    ASSERT_TRUE(WaitUntil(15000, [&pet] { return (pet = FindCompanionWindow(CompanionWindowTitles::PetInfo)) != nullptr; }));
+    ASSERT_TRUE(WaitFor(15000, [&pet] { return (pet = FindCompanionWindow(CompanionWindowTitles::PetInfo)) != nullptr; }));
     EXPECT_TRUE(IsWindowVisible(pet));
     RemoteList list(GetDlgItem(pet, kPetListId));
 
@@ -127,16 +127,16 @@ TEST_F(PetEndToEnd, ThePartyReachesTheWindowWithItsIconsAndFollowsItsChanges)
     const Cells player{L"Aldreth", Live(), L"12", L"80", L"2147483647/50", L"5/9", L"70/80"};
     const Cells member{pet_test::MemberNameText(japanese), Live(), L"5", L"55", L"21/31", L"6/10", L"71/81"};
     const Cells tama{L"Tama", Dead(), L"3", L"13", L"22/32", L"7/11", L"72/82"};
-    ASSERT_TRUE(WaitUntil(10000, [&] { return list.Row(0) == player; })) << testing::PrintToString(list.Row(0));
+    ASSERT_TRUE(WaitFor(10000, [&] { return list.Row(0) == player; })) << testing::PrintToString(list.Row(0));
     EXPECT_EQ(list.Row(1), member);
     EXPECT_EQ(list.Row(2), tama);
     EXPECT_EQ(list.Row(3), Cells(7));
 
     // A member joins: a fourth row, and the strip rebuilt with its icon.
     const Cells joined{L"Member4", Live(), L"2", L"9", L"24/34", L"9/13", L"74/84"};
-    ASSERT_TRUE(WaitUntil(15000, [&] { return list.Row(3) == joined; })) << testing::PrintToString(list.Row(3));
+    ASSERT_TRUE(WaitFor(15000, [&] { return list.Row(3) == joined; })) << testing::PrintToString(list.Row(3));
     std::string strip;
-    ASSERT_TRUE(WaitUntil(5000, [&] {
+    ASSERT_TRUE(WaitFor(5000, [&] {
         qvt_test::ReadFileBytes(game.ToolFolder() + L"\\peticons.bmp", strip);
         return strip.size() == 110646 && pet_test::StripPixel(strip, 4, 24, 24) == pet_test::SheetTileColor(40);
     }));
@@ -149,7 +149,7 @@ TEST_F(PetEndToEnd, ThePartyReachesTheWindowWithItsIconsAndFollowsItsChanges)
     SendMessageW(combo, CB_SETCURSEL, 1, 0);
     SendMessageW(pet, WM_COMMAND, MAKEWPARAM(kPetFilterComboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
     const Cells kuro{L"Kuro", Standby(), L"8", L"1", L"23/33", L"8/12", L"73/83"};
-    ASSERT_TRUE(WaitUntil(10000, [&] { return list.Row(3) == kuro; })) << testing::PrintToString(list.Row(3));
+    ASSERT_TRUE(WaitFor(10000, [&] { return list.Row(3) == kuro; })) << testing::PrintToString(list.Row(3));
     EXPECT_EQ(list.Row(4), joined);
 
     // Records of another kind or size change nothing.
@@ -169,7 +169,7 @@ TEST_F(PetEndToEnd, ThePartyReachesTheWindowWithItsIconsAndFollowsItsChanges)
     HWND hub = launcher_test::WaitHubWindow();
     ASSERT_NE(hub, nullptr);
     PostMessageW(hub, WM_COMMAND, 34105, 0);
-    EXPECT_TRUE(WaitUntil(5000, [pet] { return IsWindowVisible(pet) != FALSE; }));
+    EXPECT_TRUE(WaitFor(5000, [pet] { return IsWindowVisible(pet) != FALSE; }));
 
     // The launcher's 100 ms watch timer must have seen the game window before the game goes.
     PostMessageW(gameWindow, WM_CLOSE, 0, 0);

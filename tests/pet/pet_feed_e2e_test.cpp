@@ -169,26 +169,6 @@ TEST_F(PetFeedEndToEnd, AMissingSheetGivesBlackIconsAndTheGameRunsOn)
     EXPECT_FALSE(PetBlocks(run).empty());
 }
 
-TEST_F(PetFeedEndToEnd, TheGamesPartyCommandsStayWithinTheirArrays)
-{
-    TempDir game(L"pet-commands");
-    GameRunOptions options;
-    options.scenario = "plugins\ncharname 1 Early\nnames Aldreth\nsavefiles save\\sav_A 7\nloadsave save\\sav_A\n"
-                       "saveword pcc 24 7\nsaveword pcc 24 7 8\nsaveword kitem 0 1\nsaveword nothing 0 1\n"
-                       "savedouble pcc 24 1.5\nsavedouble pcc 23 1.5\n"
-                       "charname 245 Far\ncharname 1 Pochi\ncharname 0 Player\nexit 5\n";
-    options.withLibrary = false;
-    options.withProbe = false;
-    GameRunResult run = RunGame(game, options);
-    ASSERT_EQ(run.exitCode, 5) << run.Dump();
-    EXPECT_EQ(GameRunResult::All(run.result, "saveword "),
-              (std::vector<std::string>{"saveword 1", "saveword -1", "saveword 1", "saveword -1"}));
-    EXPECT_EQ(GameRunResult::All(run.result, "savedouble "),
-              (std::vector<std::string>{"savedouble -1", "savedouble 1"}));
-    EXPECT_EQ(GameRunResult::All(run.result, "charname "),
-              (std::vector<std::string>{"charname 0", "charname 0", "charname 1", "charname 1"}));
-}
-
 TEST_F(PetFeedEndToEnd, NothingWhileTheNamesAreUnknown)
 {
     // No name table: the search for it fails (its message is answered) and the feed stays idle.
