@@ -1,7 +1,9 @@
 #pragma once
-// File names of the host game's own pictures that the library reads. The game's real names are
-// its own business; these are the plain names this tool-set looks for (the test game ships
-// stand-in files under them). Folders are the game's graphic and user graphic folders.
+// Files of the host game that the library names by their role. The names are this project's own;
+// the test game ships small stand-ins under them.
+
+// The MIDI file the game loads through hmm.dll to reset the synthesiser between tracks.
+inline constexpr char kHostMidiResetFile[] = "midi_reset.mid";
 
 // The character sheet in the graphic folder: 48 x 48 icons, 33 to a row.
 inline constexpr wchar_t kCharacterSheetFile[] = L"character.bmp";
