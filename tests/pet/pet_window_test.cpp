@@ -147,17 +147,21 @@ protected:
         return cells;
     }
     int ColumnWidth(int column) { return static_cast<int>(SendMessageW(dlg.List(), LVM_GETCOLUMNWIDTH, column, 0)); }
-    // The centre pixel of image `index` of the list's image list.
+    // The centre pixel of image `index` of the list's image list, drawn onto a bitmap of our own
+    // (the list's bitmap stays selected into the image list's own device context).
     COLORREF IconPixel(int index)
     {
-        IMAGEINFO info{};
-        if (!ImageList_GetImageInfo(dlg.Images(), index, &info))
+        if (index < 0 || index >= ImageList_GetImageCount(dlg.Images()))
             return 0xFFFFFFFF;
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, info.hbmImage);
-        COLORREF color = GetPixel(dc, (info.rcImage.left + info.rcImage.right) / 2,
-                                  (info.rcImage.top + info.rcImage.bottom) / 2);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, kPetListIconSize, kPetListIconSize);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        ImageList_Draw(dlg.Images(), index, dc, 0, 0, ILD_NORMAL);
+        COLORREF color = GetPixel(dc, kPetListIconSize / 2, kPetListIconSize / 2);
         SelectObject(dc, old);
+        DeleteObject(bitmap);
         DeleteDC(dc);
         return color;
     }
