@@ -4,3 +4,12 @@
 
 // The MIDI file the game loads through hmm.dll to reset the synthesiser between tracks.
 inline constexpr char kHostMidiResetFile[] = "midi_reset.mid";
+
+// The character sheet in the graphic folder: 48 x 48 icons, 33 to a row.
+inline constexpr wchar_t kCharacterSheetFile[] = L"character.bmp";
+// A picture for one character chip (0-999) in the user graphic folder.
+inline constexpr wchar_t kCharacterPictureFormat[] = L"chara_%d.bmp";
+// The player's own picture in the user graphic folder.
+inline constexpr wchar_t kPlayerIconFile[] = L"qvt_player_icon.bmp";
+// A body-part layer of the player's figure in the graphic folder, by layer kind and number.
+inline constexpr wchar_t kBodyLayerFormat[] = L"pcc_%ls_%d.bmp";

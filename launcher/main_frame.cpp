@@ -104,6 +104,8 @@ HWND CMainFrame::Companion(CompanionWindow window) const
         return itemInfo_.Hwnd();
     case CompanionWindow::MusicPanel:
         return musicPanel_.Hwnd();
+    case CompanionWindow::PetInfo:
+        return petWindow_.Hwnd();
     case CompanionWindow::EquipSet:
         return equipSetMenu_.Hwnd();
     default:
@@ -206,6 +208,9 @@ void CMainFrame::RunStartupStep(const StartupStep& step)
     case CompanionWindow::MusicPanel:
         created = musicPanel_.CreatePanel() ? musicPanel_.Hwnd() : nullptr;
         break;
+    case CompanionWindow::PetInfo:
+        petWindow_.CreatePetWindow(); // shows itself
+        return;
     case CompanionWindow::EquipSet:
         equipSetMenu_.CreateMenu(Hwnd()); // shown only on the library's request
         return;
@@ -246,6 +251,10 @@ void CMainFrame::OnDestroy()
 {
     // Companion windows are destroyed here as their features join the launcher.
     logWindow_.DestroyLogWindows();
+    if (petWindow_.Hwnd()) {
+        petWindow_.SaveSettings();
+        ::DestroyWindow(petWindow_.Hwnd());
+    }
     musicPanel_.SaveState();
     musicPanel_.DestroyPanel();
     quickSearch_.DestroyQuickSearch();

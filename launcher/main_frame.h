@@ -17,6 +17,7 @@
 #include "launcher/windows/quick_search_dlg.h"
 #include "launcher/windows/treasure_map_dlg.h"
 #include "launcher/windows/music_player_dlg.h"
+#include "launcher/windows/pet_window.h"
 
 // Program-wide launcher state (read by closing, placement and screenshots).
 extern HWND GameWindow;    // the game's main window, null until the watch timer finds it
@@ -89,6 +90,7 @@ private:
     CItemInfoDlg itemInfo_;
     CEquipSetDlg equipSetMenu_; // no window while equipment sets are off
     CMusicPlayerDlg musicPanel_; // no window while the music extender is off
+    CPetVadavuvuDlg petWindow_; // no window while the pet information is off
     HWND saveNameBox_ = nullptr;
     HWND vstiStateBox_ = nullptr;
     LauncherSwitches switches_;

@@ -2,6 +2,9 @@
 // The pet feed: the party's icon strip ("peticons.bmp") and the 16 PetRecord records for the
 // launcher's Pet Information window. Both run on the game's window thread, from the frame
 // dispatcher.
+#include <windows.h>
+
+#include "ingame/game_arrays.h"
 
 // Set while BuildPetIcons runs: its own BitBlt calls come back through the frame dispatcher,
 // which must not start another build from inside one.
@@ -11,3 +14,25 @@ extern volatile bool PetIconBuilderRunning;
 void BuildPetIcons();
 // Fills the 16 PetRecord records and sends them to the launcher's pet window.
 void SendPetInfo();
+
+// Where the strip's pictures are read from and where it is written.
+struct PetIconFolders {
+    const wchar_t* graphic;     // the character sheet and the body-part layers
+    const wchar_t* userGraphic; // per-chip pictures and the player's own picture
+    const wchar_t* tool;        // "peticons.bmp" goes here
+};
+// BuildPetIcons's work on given arrays and folders (sets and clears the guard). The strip is
+// written to a temporary file that is then renamed over "peticons.bmp", so a reader never sees
+// half a file. False when nothing was written: no pixel buffer, no drawing surface, or a failed
+// write (the old file then stays as it was).
+bool BuildPetIconStrip(const GameArrays& arrays, const PetIconFolders& folders);
+
+// Draws the body-part layer `part` number `number` into icon 0 of the strip: every pixel of the
+// layer's top-left 32 x 48 that differs from its own top-left pixel, moved 8 pixels right. A
+// missing layer file draws nothing.
+void DrawPccLayer(HDC strip, HDC work, const wchar_t* graphicFolder, const wchar_t* part, int number);
+
+// The pixel buffer's allocation (VirtualAlloc, released with VirtualFree); tests put in one that
+// fails. Returns the previous one; nullptr restores the real one.
+using PetBufferAllocator = void* (*)(size_t bytes);
+PetBufferAllocator SetPetBufferAllocator(PetBufferAllocator allocator);
