@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/hostgame/game_data.h"
+#include "tests/hostgame/window_commands.h"
 #include "tests/hostgame/game_files.h"
 #include "tests/hostgame/scenario.h"
 
@@ -140,6 +141,7 @@ Game g_game;
 
 LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    LogGameInput(message, wParam, lParam);
     switch (message) {
     case WM_PAINT: {
         // Frames reach the window only through the scenario's "frame": one full BitBlt each.
@@ -513,6 +515,8 @@ const Command kCommands[] = {
     {"hubset", CmdHubSet, false},       {"hubget", CmdHubGet, false},    {"gamewindow", CmdGameWindow, true},
     {"benchframes", CmdBenchFrames, true},
     {"setword", CmdSetWord, false},     {"charname", CmdCharName, false}, {"dumpbmp", CmdDumpBmp, true},
+    // The window's input and the library's scaler popup (window_commands.cpp).
+    {"inputlog", CmdInputLog, true},    {"scalerinfo", CmdScalerInfo, true}, {"scalerpost", CmdScalerPost, true},
     // The files the game reads and writes (game_files.cpp).
     {"musiclist", CmdMusicList, false}, {"writeconst", CmdWriteConst, false},
 };

@@ -1,0 +1,78 @@
+#include "tests/hostgame/window_commands.h"
+
+#include "tests/hostgame/game_data.h"
+
+namespace {
+
+bool g_logInput = false;
+
+HWND Hub() { return FindWindowW(L"OstrinVadavuvuUI", nullptr); }
+
+HWND ScalerWindow()
+{
+    HWND hub = Hub();
+    return hub ? reinterpret_cast<HWND>(static_cast<ULONG_PTR>(static_cast<ULONG>(GetWindowLongW(hub, 36)))) : nullptr;
+}
+
+} // namespace
+
+void LogGameInput(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!g_logInput)
+        return;
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+        HostgameResult("input %04x %lu %d %d", message, static_cast<unsigned long>(wParam),
+                       static_cast<int>(static_cast<short>(LOWORD(lParam))),
+                       static_cast<int>(static_cast<short>(HIWORD(lParam))));
+        break;
+    default:
+        break;
+    }
+}
+
+// inputlog <0|1>: whether the window's key and mouse messages are written ("input <msg> <wParam> <x> <y>").
+void CmdInputLog(const ScenarioLine& line)
+{
+    g_logInput = WordInt(line, 0, 0) != 0;
+    HostgameResult("inputlog %d", g_logInput ? 1 : 0);
+}
+
+// scalerinfo: the window in hub slot 36 and the game's client origin on the screen.
+// "scalerinfo none" or "scalerinfo <class> <visible> <left> <top> <width> <height> origin <x> <y>".
+void CmdScalerInfo(const ScenarioLine&)
+{
+    HWND scaler = ScalerWindow();
+    if (scaler == nullptr || !IsWindow(scaler)) {
+        HostgameResult("scalerinfo none");
+        return;
+    }
+    char name[64] = {};
+    GetClassNameA(scaler, name, sizeof name);
+    RECT rect{};
+    GetWindowRect(scaler, &rect);
+    POINT origin{0, 0};
+    ClientToScreen(HostgameWindow(), &origin);
+    HostgameResult("scalerinfo %s %d %ld %ld %ld %ld origin %ld %ld", name, IsWindowVisible(scaler) ? 1 : 0, rect.left,
+                   rect.top, rect.right - rect.left, rect.bottom - rect.top, origin.x, origin.y);
+}
+
+// scalerpost <message> <wParam> <x> <y>: a message sent to the scaler popup (as the user's input
+// would arrive there), with the position in lParam. "scalerpost <result>" or "scalerpost none".
+void CmdScalerPost(const ScenarioLine& line)
+{
+    HWND scaler = ScalerWindow();
+    if (scaler == nullptr || !IsWindow(scaler)) {
+        HostgameResult("scalerpost none");
+        return;
+    }
+    const UINT message = static_cast<UINT>(WordInt(line, 0, 0));
+    const WPARAM wParam = static_cast<WPARAM>(WordInt(line, 1, 0));
+    const LPARAM lParam = MAKELPARAM(static_cast<WORD>(WordInt(line, 2, 0)), static_cast<WORD>(WordInt(line, 3, 0)));
+    const LRESULT result = SendMessageW(scaler, message, wParam, lParam);
+    HostgameResult("scalerpost %ld", static_cast<long>(result));
+}
