@@ -5,6 +5,7 @@
 #include "common/settings_store.h"
 #include "ingame/attach.h"
 #include "ingame/game_arrays.h"
+#include "ingame/lists/list_vadavuvu.h"
 #include "ingame/message_log.h"
 #include "ingame/ostrin_state.h"
 
@@ -14,7 +15,7 @@ int LeaveTextToGame(const TextCall&, LONG&)
 }
 
 TextStages TheTextStages = {
-    LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame,
+    LeaveTextToGame, LeaveTextToGame, ListExtenderStage, LeaveTextToGame, LeaveTextToGame,
     LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame,
 };
 
