@@ -20,7 +20,7 @@ std::vector<PatternBlock> g_patternBlocks;
 
 constexpr uint32_t kNameTableBytes = 9800;
 constexpr int kNameTableCharacters = 245;
-char g_characterNames[kNameTableCharacters][16];
+char g_characterNames[kNameTableCharacters][48];
 char g_playerName[64];
 
 } // namespace
@@ -337,4 +337,76 @@ void CmdBenchFrames(const ScenarioLine& line)
     QueryPerformanceCounter(&stop);
     double us = frames > 0 ? (stop.QuadPart - start.QuadPart) * 1e6 / frequency.QuadPart / frames : 0;
     HostgameResult("benchframes %d %.1f", frames, us);
+}
+
+// setword <file> <word> <value>...: words of the array the last load read that file into (the
+// library reads the game's arrays live, so a later frame sees them).
+void CmdSetWord(const ScenarioLine& line)
+{
+    int f = line.words.empty() ? -1 : FileIndex(line.words[0]);
+    if (f < 0 || g_loads.empty() || !g_loads.back()[f].buffer) {
+        HostgameResult("setword -1");
+        return;
+    }
+    const LoadedArray& array = g_loads.back()[f];
+    size_t first = static_cast<size_t>(WordInt(line, 1));
+    size_t count = line.words.size() > 2 ? line.words.size() - 2 : 0;
+    if (first > array.size / 4 || count > array.size / 4 - first) {
+        HostgameResult("setword -1");
+        return;
+    }
+    auto* words = reinterpret_cast<int32_t*>(array.buffer);
+    for (size_t i = 0; i < count; ++i)
+        words[first + i] = WordInt(line, 2 + i);
+    HostgameResult("setword %u", static_cast<unsigned>(count));
+}
+
+// listindex <p> <item>: word 0 of list-index record p, in the first pattern block (which the
+// library takes for the list index when the pattern starts there).
+void CmdListIndex(const ScenarioLine& line)
+{
+    int p = WordInt(line, 0, -1);
+    if (g_patternBlocks.empty() || p < 0 || 24 + (static_cast<uint32_t>(p) + 1) * 12 > g_patternBlocks[0].size) {
+        HostgameResult("listindex -1");
+        return;
+    }
+    auto* record = reinterpret_cast<int32_t*>(g_patternBlocks[0].pointer + 24 + static_cast<uint32_t>(p) * 12);
+    record[0] = WordInt(line, 1);
+    HostgameResult("listindex 1");
+}
+
+// partyname <i> <text>: the name of character i in the name table (at most 47 bytes).
+void CmdPartyName(const ScenarioLine& line)
+{
+    int i = WordInt(line, 0, -1);
+    if (i < 0 || i >= kNameTableCharacters) {
+        HostgameResult("partyname -1");
+        return;
+    }
+    std::snprintf(g_characterNames[i], sizeof g_characterNames[i], "%s", RestAfterWords(line, 1).c_str());
+    HostgameResult("partyname 1");
+}
+
+// hubwait <offset> <value> <ms> <x> <y> <text>: draws the text again and again until the hub's
+// slot holds the value (the library serves requests from the texts the game draws), at most ms.
+void CmdHubWait(const ScenarioLine& line)
+{
+    HWND hub = Hub();
+    std::string text = RestAfterWords(line, 5);
+    const DWORD limit = static_cast<DWORD>(WordInt(line, 2, 5000));
+    LONG value = hub ? GetWindowLongW(hub, WordInt(line, 0)) : -1;
+    for (DWORD start = GetTickCount(); hub && value != WordInt(line, 1) && GetTickCount() - start < limit;) {
+        TabbedTextOutA(HostgameBackDC(), WordInt(line, 3), WordInt(line, 4), text.c_str(),
+                       static_cast<int>(text.size()), 0, nullptr, 0);
+        Sleep(5);
+        value = GetWindowLongW(hub, WordInt(line, 0));
+    }
+    HostgameResult("hubwait %d %ld", WordInt(line, 0), static_cast<long>(value));
+}
+
+// deletefile <name>: removes a file, as the configuration program's user may.
+void CmdDeleteFile(const ScenarioLine& line)
+{
+    std::string name = line.words.empty() ? std::string() : DecodeEscapes(line.words[0]);
+    HostgameResult("deletefile %d", DeleteFileA(name.c_str()) ? 1 : 0);
 }

@@ -23,3 +23,12 @@ void CmdHubSet(const ScenarioLine& line);
 void CmdHubGet(const ScenarioLine& line);
 void CmdGameWindow(const ScenarioLine& line);
 void CmdBenchFrames(const ScenarioLine& line);
+void CmdSetWord(const ScenarioLine& line);
+void CmdListIndex(const ScenarioLine& line);
+void CmdPartyName(const ScenarioLine& line);
+void CmdHubWait(const ScenarioLine& line);
+void CmdDeleteFile(const ScenarioLine& line);
+
+// The library's own drawing (draw_trace.cpp) and keys as the player presses them.
+void CmdDrawTrace(const ScenarioLine& line);
+void CmdKey(const ScenarioLine& line);

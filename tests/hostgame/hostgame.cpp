@@ -494,6 +494,9 @@ const Command kCommands[] = {
     {"loadsave", CmdLoadSave, false},   {"arraycheck", CmdArrayCheck, false}, {"longtext", CmdLongText, true},
     {"hubset", CmdHubSet, false},       {"hubget", CmdHubGet, false},    {"gamewindow", CmdGameWindow, true},
     {"benchframes", CmdBenchFrames, true},
+    {"setword", CmdSetWord, false},     {"listindex", CmdListIndex, false}, {"partyname", CmdPartyName, false},
+    {"drawtrace", CmdDrawTrace, false}, {"key", CmdKey, false},      {"hubwait", CmdHubWait, true},
+    {"deletefile", CmdDeleteFile, false},
 };
 
 // What the game plays when no scenario file lies beside it: a screen to look at until it is closed.
