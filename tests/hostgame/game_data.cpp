@@ -410,3 +410,51 @@ void CmdDeleteFile(const ScenarioLine& line)
     std::string name = line.words.empty() ? std::string() : DecodeEscapes(line.words[0]);
     HostgameResult("deletefile %d", DeleteFileA(name.c_str()) ? 1 : 0);
 }
+
+// benchlist <frames> [1]: an item list as the library recognises it (title "Examine" at y 41,
+// header "Name" at 100, 100, rows at 134, 124 + 19 r, "Page.1") and ten message-log lines, each
+// frame presented with a full-window BitBlt; the result is the mean time of a frame in
+// microseconds. With 1, each row also asks the quick-search field (slot 16) whether it is shown
+// and for its text: what a list extender that asked on every row would add.
+void CmdBenchList(const ScenarioLine& line)
+{
+    int frames = WordInt(line, 0, 100);
+    HWND search = nullptr;
+    if (WordInt(line, 1, 0) && Hub())
+        search = reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<uint32_t>(GetWindowLongW(Hub(), 16))));
+    HDC dc = HostgameBackDC();
+    RECT all{0, 0, HostgameWidth(), HostgameHeight()};
+    char rows[20][40];
+    for (int i = 0; i < 20; ++i)
+        std::snprintf(rows[i], sizeof rows[i], i % 3 == 0 ? "Long Sword of the Pack %d" : "Item number %d", i);
+    LARGE_INTEGER frequency, start, stop;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    for (int f = 0; f < frames; ++f) {
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        SetTextColor(dc, RGB(255, 255, 255));
+        BenchText(dc, 300, 41, "Examine", nullptr);
+        BenchText(dc, 100, 100, "Name", nullptr);
+        BenchText(dc, 400, 100, "Weight", nullptr);
+        for (int i = 0; i < 20; ++i) {
+            SetTextColor(dc, i % 2 ? RGB(10, 40, 120) : RGB(255, 255, 255));
+            BenchText(dc, 134, 124 + 19 * i, rows[i], nullptr);
+            if (search) {
+                wchar_t word[260];
+                IsWindowVisible(search);
+                SendMessageW(search, WM_GETTEXT, 260, reinterpret_cast<LPARAM>(word));
+            }
+            BenchText(dc, 400, 124 + 19 * i, "1.5s", nullptr);
+        }
+        SetTextColor(dc, RGB(255, 255, 255));
+        BenchText(dc, 100, 520, "Page.1", nullptr);
+        for (int i = 0; i < 10; ++i)
+            BenchText(dc, 10, 400 + 8 * i, "You hear a noise. ", nullptr);
+        HDC windowDC = GetDC(HostgameWindow());
+        BitBlt(windowDC, 0, 0, all.right, all.bottom, dc, 0, 0, SRCCOPY);
+        ReleaseDC(HostgameWindow(), windowDC);
+    }
+    QueryPerformanceCounter(&stop);
+    double us = frames > 0 ? (stop.QuadPart - start.QuadPart) * 1e6 / frequency.QuadPart / frames : 0;
+    HostgameResult("benchlist %d %.1f", frames, us);
+}

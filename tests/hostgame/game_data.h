@@ -28,6 +28,7 @@ void CmdListIndex(const ScenarioLine& line);
 void CmdPartyName(const ScenarioLine& line);
 void CmdHubWait(const ScenarioLine& line);
 void CmdDeleteFile(const ScenarioLine& line);
+void CmdBenchList(const ScenarioLine& line);
 
 // The library's own drawing (draw_trace.cpp) and keys as the player presses them.
 void CmdDrawTrace(const ScenarioLine& line);

@@ -496,7 +496,7 @@ const Command kCommands[] = {
     {"benchframes", CmdBenchFrames, true},
     {"setword", CmdSetWord, false},     {"listindex", CmdListIndex, false}, {"partyname", CmdPartyName, false},
     {"drawtrace", CmdDrawTrace, false}, {"key", CmdKey, false},      {"hubwait", CmdHubWait, true},
-    {"deletefile", CmdDeleteFile, false},
+    {"deletefile", CmdDeleteFile, false}, {"benchlist", CmdBenchList, true},
 };
 
 // What the game plays when no scenario file lies beside it: a screen to look at until it is closed.
