@@ -33,3 +33,4 @@ void CmdBenchList(const ScenarioLine& line);
 // The library's own drawing (draw_trace.cpp) and keys as the player presses them.
 void CmdDrawTrace(const ScenarioLine& line);
 void CmdKey(const ScenarioLine& line);
+void CmdSaveBmp(const ScenarioLine& line);

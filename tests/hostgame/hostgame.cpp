@@ -497,6 +497,7 @@ const Command kCommands[] = {
     {"setword", CmdSetWord, false},     {"listindex", CmdListIndex, false}, {"partyname", CmdPartyName, false},
     {"drawtrace", CmdDrawTrace, false}, {"key", CmdKey, false},      {"hubwait", CmdHubWait, true},
     {"deletefile", CmdDeleteFile, false}, {"benchlist", CmdBenchList, true},
+    {"savebmp", CmdSaveBmp, true},
 };
 
 // What the game plays when no scenario file lies beside it: a screen to look at until it is closed.

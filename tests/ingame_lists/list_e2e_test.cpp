@@ -337,3 +337,30 @@ TEST(ListEndToEnd, ReloadBitsRereadTheirTablesAndHostileKeywordsLeaveTheGameRunn
     EXPECT_TRUE(Drawn(run, "fill", 322, 124).empty()) << "no finder rules without the finder's file";
     EXPECT_TRUE(GameRunResult::Find(run.watchdogLog, "box ").empty()) << run.Dump();
 }
+
+TEST(ListEndToEnd, ScreenshotOfAMarkedListForAPersonToLookAt)
+{
+    const GameTexts& texts = Texts();
+    std::string s = GameStart(texts) + ItemWord(10, 35, 8) + ItemWord(12, 35, 8) + ItemListTitle(texts);
+    s += "key 17 down\n";
+    const char* rows[] = {"Long Sword", "Ruby Ring", "Bolt of Fire", "Long Bow", "Apple"};
+    for (int r = 0; r < 5; ++r)
+        s += std::string(r == 0 ? "color 0A2878\n" : "color FFFFFF\n") + "text 134 " + std::to_string(124 + 19 * r) + " " +
+             rows[r] + "\n";
+    s += "key 17 up\nframe\n";
+    const std::wstring picture = qvt_test::BuildDir() + L"\\tests\\lists-screen-" +
+                                 std::wstring(texts.japanese ? L"ja" : L"en") + L".bmp";
+    std::string escaped;
+    for (wchar_t c : picture)
+        escaped += c == L'\\' ? std::string("\\\\") : std::string(1, static_cast<char>(c));
+    s += "savebmp " + escaped + "\n";
+    GameRunResult run = RunLists(L"lists-screen", s, {"enLabel=1", "enEnchantFinder=1", "enColorizeIdentifiedItem=1"},
+                                 {{L"Label.zcsv", Utf8Zcsv(kLabels)},
+                                  {L"EnchantFinder.zcsv", Utf8Zcsv("#column,keyword,color\r\nbit,3,#008000\r\n")},
+                                  {L"EnchantTable.zcsv", Utf8Zcsv("#column,type,id,text_en,text_jp\r\nflag,3,Blessed,Blessed\r\n")},
+                                  {L"QuickSearch.zcsv", Utf8Zcsv("#option,BkColor2:#c06000\r\n")}},
+                                 L"Ring");
+    ASSERT_EQ(run.exitCode, 5) << run.Dump();
+    EXPECT_EQ(GameRunResult::Find(run.result, "savebmp "), "savebmp 1") << run.Dump();
+    std::printf("the list as drawn: %ls\n", picture.c_str());
+}
