@@ -35,7 +35,7 @@ std::string FinderTable()
 {
     std::string table = "#format,zcsv\r\n#column,keyword,color\r\n";
     for (int i = 0; i < 10; ++i)
-        table += std::to_string(10000 + i) + ",*,*,#008000\r\n";
+        table += "\"" + std::to_string(10000 + i) + ",*,*\",#008000\r\n";
     return table;
 }
 

@@ -232,8 +232,8 @@ TEST(ListEndToEnd, CtrlTogglesTheFinderStripAndCutsTheNames)
     s += "key 17 down\n" + row;        // pressed again: off
     s += "key 17 up\n";
     GameRunResult run = RunLists(L"lists-finder", s, {"enEnchantFinder=1"},
-                            {{L"EnchantFinder.zcsv", Utf8Zcsv("#column,keyword,color\r\nbit,3,#008000\r\n10023,1,9,#000080\r\n"
-                                                              "10023,10,*,#800000\r\n")},
+                            {{L"EnchantFinder.zcsv", Utf8Zcsv("#column,keyword,color\r\n\"bit,3\",#008000\r\n\"10023,1,9\",#000080\r\n"
+                                                              "\"10023,10,*\",#800000\r\n")},
                              {L"EnchantTable.zcsv",
                               Utf8Zcsv("#column,type,id,text_en,text_jp\r\nflag,3,Blessed,Blessed\r\nstatus,23,FireRes,FireRes\r\n")}});
     ASSERT_EQ(run.exitCode, 5) << run.Dump();
@@ -327,7 +327,7 @@ TEST(ListEndToEnd, ReloadBitsRereadTheirTablesAndHostileKeywordsLeaveTheGameRunn
     s += "hubget 8\n";
     GameRunResult run = RunLists(L"lists-reload", s, {"enLabel=1", "enEnchantFinder=1"},
                             {{L"Label.zcsv", Utf8Zcsv(kLabels)},
-                             {L"EnchantFinder.zcsv", Utf8Zcsv("#column,keyword,color\r\nbit,3,#008000\r\n")}});
+                             {L"EnchantFinder.zcsv", Utf8Zcsv("#column,keyword,color\r\n\"bit,3\",#008000\r\n")}});
     ASSERT_EQ(run.exitCode, 5) << run.Dump();
     EXPECT_EQ(GameRunResult::Find(run.result, "hubget 8 "), "hubget 8 4") << "both bits cleared, 0x4 kept";
     std::vector<std::string> fills = Drawn(run, "fill", 127, 122);
@@ -356,7 +356,7 @@ TEST(ListEndToEnd, ScreenshotOfAMarkedListForAPersonToLookAt)
     s += "savebmp " + escaped + "\n";
     GameRunResult run = RunLists(L"lists-screen", s, {"enLabel=1", "enEnchantFinder=1", "enColorizeIdentifiedItem=1"},
                                  {{L"Label.zcsv", Utf8Zcsv(kLabels)},
-                                  {L"EnchantFinder.zcsv", Utf8Zcsv("#column,keyword,color\r\nbit,3,#008000\r\n")},
+                                  {L"EnchantFinder.zcsv", Utf8Zcsv("#column,keyword,color\r\n\"bit,3\",#008000\r\n")},
                                   {L"EnchantTable.zcsv", Utf8Zcsv("#column,type,id,text_en,text_jp\r\nflag,3,Blessed,Blessed\r\n")},
                                   {L"QuickSearch.zcsv", Utf8Zcsv("#option,BkColor2:#c06000\r\n")}},
                                  L"Ring");

@@ -145,7 +145,7 @@ protected:
 TEST_F(ListExtenderTest, TwoReloadBitsAtOnceBothReloadedBothClearedOthersKept)
 {
     WriteUtf8(tools_ / L"Label.zcsv", L"#format,zcsv\r\n#column,keyword,color\r\nsword,#ff0000\r\nbow,#00ff00\r\n");
-    WriteUtf8(tools_ / L"EnchantFinder.zcsv", L"#format,zcsv\r\n#column,keyword,color\r\nbit,3,#0000ff\r\n");
+    WriteUtf8(tools_ / L"EnchantFinder.zcsv", L"#format,zcsv\r\n#column,keyword,color\r\n\"bit,3\",#0000ff\r\n");
     CListVadavuvu lists;
     SetWindowLongW(hub_, HUB_RELOAD_FLAGS, RELOAD_LABEL | RELOAD_ENCHANTFINDER | RELOAD_BGMEX);
     Draw(lists, 5, 5, "any text");

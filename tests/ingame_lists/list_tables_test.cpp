@@ -67,7 +67,7 @@ TEST(FinderRules, TheThreeFormsInOrderAndEverythingElseIsNone)
 TEST(FinderRules, ReadInFileOrderWithTheirColours)
 {
     std::vector<EnchantFinderRule> rules = ReadEnchantFinderRules(
-        Table(L"#format,zcsv\r\n#column,keyword,color\r\n10023,*,*,#ff0000\r\n#note,Nothing\r\nbit,3,#00ff00\r\n"));
+        Table(L"#format,zcsv\r\n#column,keyword,color\r\n\"10023,*,*\",#ff0000\r\n#note,Nothing\r\n\"bit,3\",#00ff00\r\n"));
     ASSERT_EQ(rules.size(), 3u);
     EXPECT_EQ(rules[0].kind, kFinderEnchant);
     EXPECT_EQ(rules[0].color, RGB(255, 0, 0));
@@ -97,14 +97,14 @@ TEST(LabelRules, EachKindOfRule)
         COLORREF color;
     };
     const Case cases[] = {
-        {L"anything", true, 1},          // "(Quest)" in any case matches quest rows only
-        {L"(QUEST)", false, kNoColor},   // ... and never by its text
-        {L"abc", false, 2},              // regex, a part
-        {L"xbyd", false, kNoColor},      // regex and exact: the whole text
-        {L"bzd", false, 3},
-        {L"exact name", false, 4},
+        {L"anything", true, RGB(0, 0, 1)}, // "(Quest)" in any case matches quest rows only
+        {L"(QUEST)", false, kNoColor},     // ... and never by its text
+        {L"abc", false, RGB(0, 0, 2)},     // regex, a part
+        {L"xbyd", false, kNoColor},        // regex and exact: the whole text
+        {L"bzd", false, RGB(0, 0, 3)},
+        {L"exact name", false, RGB(0, 0, 4)},
         {L"exact name!", false, kNoColor},
-        {L"Ruby Ring", false, 5},        // plain: a part, case-sensitive
+        {L"Ruby Ring", false, RGB(0, 0, 5)}, // plain: a part, case-sensitive
         {L"ruby ring", false, kNoColor},
     };
     for (const Case& c : cases)
