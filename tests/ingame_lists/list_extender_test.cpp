@@ -298,3 +298,39 @@ TEST_F(ListExtenderTest, FinderStripBesideTheRowOnItsColours)
     EnchantMaps.flag.clear();
     NarrowEnchantNames = NarrowEnchantMaps{};
 }
+
+TEST_F(ListExtenderTest, EquipmentRowsShowThePlayersItemsAndOtherListsAreLeftToTheGame)
+{
+    // List index 1 names character word 60 of the player, which holds item 2 (+1).
+    std::vector<int32_t> cdata(kCdataRecordWords, 0);
+    cdata[60] = 10003;
+    TheGameArrays.save[kArrayCdata] = GameArray{reinterpret_cast<const uint8_t*>(cdata.data()),
+                                                static_cast<uint32_t>(cdata.size() * 4), kArrayFound};
+    invindex_[1 * 3] = 60;
+    Item(2, 3) = 4321;
+    CListVadavuvu lists;
+    Settings.enItemInfo = 1;
+    OstrinState.family = 2;
+    OstrinState.subKind = 20;
+    EXPECT_EQ(Draw(lists, 40, 80, "Category/Name"), 1);
+    OstrinState.selectedRow = 1;
+    EXPECT_EQ(Draw(lists, 134, 123, "Iron Helm"), 1) << "without the finder the game draws the name";
+    ASSERT_EQ(g_records.size(), 1u);
+    ItemInfoRecord record{};
+    std::memcpy(&record, g_records[0].data(), sizeof record);
+    EXPECT_EQ(std::wstring(record.name), L"Iron Helm");
+    EXPECT_EQ(record.itemId, 4321);
+    EXPECT_EQ(Draw(lists, 134, 104, "Cloak"), 1) << "row 0: the character word it names holds nothing";
+
+    Settings.enEnchantFinder = 1;
+    ResetEnchantFinderDisplay(true);
+    EXPECT_EQ(Draw(lists, 134, 123, "Iron Helm of the Northern Watch"), 0) << "with the finder shown the name is cut";
+    EXPECT_EQ(g_records.size(), 1u);
+
+    Settings.enItemInfo = 0;
+    EXPECT_EQ(Draw(lists, 134, 123, "Iron Helm"), 1) << "the equipment list only while enItemInfo is on";
+    OstrinState.family = 5;
+    EXPECT_EQ(Draw(lists, 134, 123, "Fire Bolt"), 1);
+    OstrinState.family = 0;
+    EXPECT_EQ(Draw(lists, 134, 123, "Fire Bolt"), 1);
+}
