@@ -43,6 +43,13 @@ constexpr int kEquipRow0Dy = 24;
 constexpr int kEquipItemHeaderDy = -2;
 constexpr int kEquipItemRow0Dy = 22;
 
+// The list index of a row on a page; -1 for a page number the game could not mean.
+int ListIndexOf(int page, int row)
+{
+    long long p = static_cast<long long>(page) * kRowsPerPage + row;
+    return p >= 0 && p <= 0x7FFFFFFF ? static_cast<int>(p) : -1;
+}
+
 bool TextIs(const char* text, size_t length, const char* word)
 {
     return length == std::strlen(word) && std::memcmp(text, word, length) == 0;
@@ -176,11 +183,11 @@ int CListVadavuvu::EquipmentRow(HDC dc, int x, int y, const char* text, int coun
     int row = ListRowAt(y, state.equipRow0Y, kListRowHeight, kEquipmentLastRow);
     if (row < 0 || x != state.equipRowX)
         return 1;
-    int item = state.EquippedItemOfRow(state.page * kRowsPerPage + row);
+    int item = state.EquippedItemOfRow(ListIndexOf(state.page, row));
     if (item < 0)
         return 1;
     if (row == state.selectedRow && state.selectedRow >= 0)
-        SendItemInfo(state.EquippedItemOfRow(state.page * kRowsPerPage + state.selectedRow), text, count);
+        SendItemInfo(state.EquippedItemOfRow(ListIndexOf(state.page, state.selectedRow)), text, count);
     RecolourIdentified(dc, identifiedColor);
     if (QuickSearchFieldVisible())
         MatchQuickSearch(dc, text, count);
@@ -210,9 +217,9 @@ int CListVadavuvu::ItemListRow(HDC dc, int x, int y, const char* text, int count
     int row = ListRowAt(y, state.listRow0Y, kListRowHeight, kListRowCount - 1);
     if (row < 0 || x != state.listRowX)
         return 1;
-    const int item = ListItemAt(TheGameArrays, state.page * kRowsPerPage + row);
+    const int item = ListItemAt(TheGameArrays, ListIndexOf(state.page, row));
     if (Settings.enItemInfo && row == state.selectedRow && state.selectedRow >= 0)
-        SendItemInfo(ListItemAt(TheGameArrays, state.page * kRowsPerPage + state.selectedRow), text, count);
+        SendItemInfo(ListItemAt(TheGameArrays, ListIndexOf(state.page, state.selectedRow)), text, count);
 
     int32_t words[kItemWords];
     ReadItemWords(TheGameArrays, item, words);

@@ -189,7 +189,7 @@ size_t ComposeItemSuffix(const int32_t* item, bool kindIdentified, const QuestTa
     if (switches.foodRank) {
         if (item[kWordListKind] == kCookedList) {
             if (item[kWordRankBase] >= 0) {
-                std::snprintf(buffer, sizeof buffer, "(Rank:%d)", static_cast<int>(item[kWordRankBase]) + 1);
+                std::snprintf(buffer, sizeof buffer, "(Rank:%lld)", static_cast<long long>(item[kWordRankBase]) + 1);
                 suffix.Add(buffer);
             }
         } else if (food && item[kWordParam2] > 0) {
