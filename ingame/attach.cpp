@@ -7,6 +7,7 @@
 #include "common/program_start.h"
 #include "common/settings_store.h"
 #include "ingame/detour_table.h"
+#include "ingame/lists/list_vadavuvu.h"
 #include "ingame/ostrin_state.h"
 #include "ingame/small_hooks.h"
 
@@ -44,8 +45,8 @@ void OnProcessAttach(HMODULE module)
     // the build label that goes into the game's title and the error suffix.
     StartUpProgram(ProgramKind::Library);
     RealDateOverride = {Settings.enCustomRealDate, Settings.iCustomRealDate_Month, Settings.iCustomRealDate_Day};
-    // The feature tables (labels, enchant finder, list and quick-search colours) belong here, after
-    // the settings they depend on.
+    // The list tables need the tool folder and the language of the settings above.
+    LoadListTables();
     LibraryModule = module;
 
     Companions.logWindow = FindCompanionWindow(CompanionWindowTitles::FullLog);

@@ -51,6 +51,9 @@ public:
         gfiniFlag = true;
     }
 
+    // The item an equipment-list row shows (list index p), or -1.
+    int EquippedItemOfRow(int p) const;
+
     // The last message-row text written into the ring (English games only), "" before any.
     const char* LastMessage() const;
 
@@ -84,6 +87,8 @@ public:
     int listRowX = 0;
     int listRow0Y = 0;
     int weightHeaderY = 0;
+    int equipRowX = 0;
+    int equipRow0Y = 0;
 
     int goldLineX = -1;
     int goldLineY = 0;

@@ -3,6 +3,7 @@
 #include "common/settings_store.h"
 #include "ingame/attach.h"
 #include "ingame/game_arrays.h"
+#include "ingame/lists/list_vadavuvu.h"
 #include "ingame/message_log.h"
 #include "ingame/music/music_bridge.h"
 #include "ingame/ostrin_state.h"
@@ -15,7 +16,7 @@ int LeaveTextToGame(const TextCall&, LONG&)
 }
 
 TextStages TheTextStages = {
-    InfoLayerStage,  LeaveTextToGame, LeaveTextToGame, WeightGraphStage, MusicTextStage,
+    InfoLayerStage,  LeaveTextToGame, ListExtenderStage, WeightGraphStage, MusicTextStage,
     LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame,
 };
 

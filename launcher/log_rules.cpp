@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/color_text.h"
+#include "common/keyword_pattern.h"
 #include "common/zcsv_table.h"
 
 namespace {
@@ -28,13 +29,7 @@ std::wstring_view Bounded(std::wstring_view line)
 
 bool RunPattern(const std::wregex& pattern, bool whole, std::wstring_view line)
 {
-    try {
-        if (whole)
-            return std::regex_match(line.begin(), line.end(), pattern);
-        return std::regex_search(line.begin(), line.end(), pattern);
-    } catch (...) {
-        return false; // a pattern the matcher gives up on counts as not matching
-    }
+    return RunKeywordPattern(pattern, whole, line);
 }
 
 bool TestPlain(const LogKeywordRule& rule, std::wstring_view line)
@@ -107,20 +102,7 @@ std::vector<LogKeywordRule> ReadLogKeywordRules(const CZcsvTable& table)
 
 std::unique_ptr<std::wregex> CompileLogPattern(const std::wstring& pattern)
 {
-    // The default matcher backtracks recursively, one level per character at worst; the polynomial
-    // one walks the line in a loop. It refuses back-references, which only the default one handles.
-    if (pattern.size() > kLogPatternMaxChars)
-        return nullptr;
-    try {
-        return std::make_unique<std::wregex>(pattern, std::regex_constants::ECMAScript |
-                                                          std::regex_constants::__polynomial);
-    } catch (...) {
-    }
-    try {
-        return std::make_unique<std::wregex>(pattern, std::regex_constants::ECMAScript);
-    } catch (...) {
-    }
-    return nullptr;
+    return CompileKeywordPattern(pattern, kLogPatternMaxChars);
 }
 
 bool TestLogRule(const LogKeywordRule& rule, std::wstring_view line)

@@ -20,7 +20,7 @@ std::vector<PatternBlock> g_patternBlocks;
 
 constexpr uint32_t kNameTableBytes = 9800;
 constexpr int kNameTableCharacters = 245;
-char g_characterNames[kNameTableCharacters][16];
+char g_characterNames[kNameTableCharacters][48];
 char g_givenNames[kNameTableCharacters][64]; // names set by charname
 char g_playerName[64];
 
@@ -409,4 +409,102 @@ void CmdCharName(const ScenarioLine& line)
     std::snprintf(g_givenNames[character], sizeof g_givenNames[character], "%s", RestAfterWords(line, 1).c_str());
     table[character * 10] = g_givenNames[character];
     HostgameResult("charname 1");
+}
+
+// listindex <p> <item>: word 0 of list-index record p, in the first pattern block (which the
+// library takes for the list index when the pattern starts there).
+void CmdListIndex(const ScenarioLine& line)
+{
+    int p = WordInt(line, 0, -1);
+    if (g_patternBlocks.empty() || p < 0 || 24 + (static_cast<uint32_t>(p) + 1) * 12 > g_patternBlocks[0].size) {
+        HostgameResult("listindex -1");
+        return;
+    }
+    auto* record = reinterpret_cast<int32_t*>(g_patternBlocks[0].pointer + 24 + static_cast<uint32_t>(p) * 12);
+    record[0] = WordInt(line, 1);
+    HostgameResult("listindex 1");
+}
+
+// partyname <i> <text>: the name of character i in the name table (at most 47 bytes).
+void CmdPartyName(const ScenarioLine& line)
+{
+    int i = WordInt(line, 0, -1);
+    if (i < 0 || i >= kNameTableCharacters) {
+        HostgameResult("partyname -1");
+        return;
+    }
+    std::snprintf(g_characterNames[i], sizeof g_characterNames[i], "%s", RestAfterWords(line, 1).c_str());
+    HostgameResult("partyname 1");
+}
+
+// hubwait <offset> <value> <ms> <x> <y> <text>: draws the text again and again until the hub's
+// slot holds the value (the library serves requests from the texts the game draws), at most ms.
+void CmdHubWait(const ScenarioLine& line)
+{
+    HWND hub = Hub();
+    std::string text = RestAfterWords(line, 5);
+    const DWORD limit = static_cast<DWORD>(WordInt(line, 2, 5000));
+    LONG value = hub ? GetWindowLongW(hub, WordInt(line, 0)) : -1;
+    for (DWORD start = GetTickCount(); hub && value != WordInt(line, 1) && GetTickCount() - start < limit;) {
+        TabbedTextOutA(HostgameBackDC(), WordInt(line, 3), WordInt(line, 4), text.c_str(),
+                       static_cast<int>(text.size()), 0, nullptr, 0);
+        Sleep(5);
+        value = GetWindowLongW(hub, WordInt(line, 0));
+    }
+    HostgameResult("hubwait %d %ld", WordInt(line, 0), static_cast<long>(value));
+}
+
+// deletefile <name>: removes a file, as the configuration program's user may.
+void CmdDeleteFile(const ScenarioLine& line)
+{
+    std::string name = line.words.empty() ? std::string() : DecodeEscapes(line.words[0]);
+    HostgameResult("deletefile %d", DeleteFileA(name.c_str()) ? 1 : 0);
+}
+
+// benchlist <frames> [1]: an item list as the library recognises it (title "Examine" at y 41,
+// header "Name" at 100, 100, rows at 134, 124 + 19 r, "Page.1") and ten message-log lines, each
+// frame presented with a full-window BitBlt; the result is the mean time of a frame in
+// microseconds. With 1, each row also asks the quick-search field (slot 16) whether it is shown
+// and for its text: what a list extender that asked on every row would add.
+void CmdBenchList(const ScenarioLine& line)
+{
+    int frames = WordInt(line, 0, 100);
+    HWND search = nullptr;
+    if (WordInt(line, 1, 0) && Hub())
+        search = reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<uint32_t>(GetWindowLongW(Hub(), 16))));
+    HDC dc = HostgameBackDC();
+    RECT all{0, 0, HostgameWidth(), HostgameHeight()};
+    char rows[20][40];
+    for (int i = 0; i < 20; ++i)
+        std::snprintf(rows[i], sizeof rows[i], i % 3 == 0 ? "Long Sword of the Pack %d" : "Item number %d", i);
+    LARGE_INTEGER frequency, start, stop;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    for (int f = 0; f < frames; ++f) {
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        SetTextColor(dc, RGB(255, 255, 255));
+        BenchText(dc, 300, 41, "Examine", nullptr);
+        BenchText(dc, 100, 100, "Name", nullptr);
+        BenchText(dc, 400, 100, "Weight", nullptr);
+        for (int i = 0; i < 20; ++i) {
+            SetTextColor(dc, i % 2 ? RGB(10, 40, 120) : RGB(255, 255, 255));
+            BenchText(dc, 134, 124 + 19 * i, rows[i], nullptr);
+            if (search) {
+                wchar_t word[260];
+                IsWindowVisible(search);
+                SendMessageW(search, WM_GETTEXT, 260, reinterpret_cast<LPARAM>(word));
+            }
+            BenchText(dc, 400, 124 + 19 * i, "1.5s", nullptr);
+        }
+        SetTextColor(dc, RGB(255, 255, 255));
+        BenchText(dc, 100, 520, "Page.1", nullptr);
+        for (int i = 0; i < 10; ++i)
+            BenchText(dc, 10, 400 + 8 * i, "You hear a noise. ", nullptr);
+        HDC windowDC = GetDC(HostgameWindow());
+        BitBlt(windowDC, 0, 0, all.right, all.bottom, dc, 0, 0, SRCCOPY);
+        ReleaseDC(HostgameWindow(), windowDC);
+    }
+    QueryPerformanceCounter(&stop);
+    double us = frames > 0 ? (stop.QuadPart - start.QuadPart) * 1e6 / frequency.QuadPart / frames : 0;
+    HostgameResult("benchlist %d %.1f", frames, us);
 }

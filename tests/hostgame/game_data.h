@@ -26,3 +26,13 @@ void CmdBenchFrames(const ScenarioLine& line);
 void CmdSetWord(const ScenarioLine& line);
 void CmdCharName(const ScenarioLine& line);
 void CmdDumpBmp(const ScenarioLine& line);
+void CmdListIndex(const ScenarioLine& line);
+void CmdPartyName(const ScenarioLine& line);
+void CmdHubWait(const ScenarioLine& line);
+void CmdDeleteFile(const ScenarioLine& line);
+void CmdBenchList(const ScenarioLine& line);
+
+// The library's own drawing (draw_trace.cpp) and keys as the player presses them.
+void CmdDrawTrace(const ScenarioLine& line);
+void CmdKey(const ScenarioLine& line);
+void CmdSaveBmp(const ScenarioLine& line);

@@ -183,6 +183,8 @@ GameRunResult RunGame(const TempDir& folder, const GameRunOptions& options)
                    CopyInto(DistDir() + L"\\QvtDLL.dll", tools + L"\\QvtDLL.dll") &&
                    WriteFileBytes(folder / L"scenario.txt", options.scenario) &&
                    (options.qvtIni.empty() || WriteFileBytes(tools + L"\\Qvt.ini", options.qvtIni));
+    for (const auto& [name, bytes] : options.toolFiles)
+        laidOut = laidOut && WriteFileBytes(tools + L"\\" + name, bytes);
     if (!laidOut)
         return run;
 
@@ -190,6 +192,8 @@ GameRunResult RunGame(const TempDir& folder, const GameRunOptions& options)
     ProbeProcess probe;
     std::wstring probeArguments =
         options.probeReloadBits ? L"--reload-bits " + std::to_wstring(options.probeReloadBits) : std::wstring();
+    if (!options.probeSearchWord.empty())
+        probeArguments += L" --search-word \"" + options.probeSearchWord + L"\"";
     if (options.withProbe && !probe.Start(desktop, folder / L"probe.log", options.probeLanguage, probeArguments))
         return run;
 

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/test_support.h"
@@ -21,6 +22,9 @@ struct GameRunOptions {
     bool withLibrary = true;    // start the game with QvtDLL.dll loaded
     bool withProbe = true;      // start the probe (the hub) before the game
     long probeReloadBits = 0;   // the probe's slot 8 when it is ready (--reload-bits)
+    std::wstring probeSearchWord; // a shown quick-search field holding this word (--search-word)
+    // Further files of the tool folder (the tables): name and bytes.
+    std::vector<std::pair<std::wstring, std::string>> toolFiles;
     std::wstring probeLanguage = L"en";
     std::wstring watchdogAnswer = L"ok";
     DWORD timeoutMs = 60000;

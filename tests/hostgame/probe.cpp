@@ -1,7 +1,7 @@
 // The probe plays the launcher's side for tests of the in-game library: the hidden hub window with
 // its slots and mailboxes, and the companion dialogs the library finds by caption. It pumps
 // messages (slot writes from another process wait for that under Wine) and logs what arrives:
-//   probe.exe <log file> [--lang en|ja] [--ready-event name] [--reload-bits n]
+//   probe.exe <log file> [--lang en|ja] [--ready-event name] [--reload-bits n] [--search-word w]
 // Log lines: "window <name> <hwnd>" for each companion, "ready hub <hwnd>", "slot <offset> <value>" on each change, "copydata <window>
 // <dwData> <cbData> <hex bytes>", "command <id>", "message <number> <wParam> <lParam>",
 // "hotkey <window> <id>", "settext <box> <text>". A WM_CLOSE to the hub ends it.
@@ -180,6 +180,16 @@ int wmain(int argc, wchar_t** argv)
         if (companion.slot >= 0)
             SetWindowLongW(g_hub, companion.slot, WindowToSlot(companion.window));
         log.Line("window %s %lu", companion.logName, static_cast<unsigned long>(WindowToSlot(companion.window)));
+    }
+    // The launcher's quick-search field: a shown window whose edit holds the word.
+    std::wstring searchWord = Argument(argc, argv, L"--search-word");
+    if (!searchWord.empty()) {
+        HWND box = CreateWindowW(L"STATIC", L"quick search", WS_OVERLAPPED | WS_VISIBLE, 0, 300, 200, 60, nullptr,
+                                 nullptr, nullptr, nullptr);
+        HWND edit = CreateWindowW(L"EDIT", searchWord.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER, 4, 4, 180, 22, box,
+                                  nullptr, nullptr, nullptr);
+        SetWindowLongW(g_hub, HUB_QUICKSEARCH_EDIT, WindowToSlot(edit));
+        log.Line("window quicksearch %lu", static_cast<unsigned long>(WindowToSlot(edit)));
     }
     PollSlots();
     SetTimer(g_hub, kSlotTimer, kSlotPollMs, nullptr);

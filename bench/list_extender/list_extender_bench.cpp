@@ -1,0 +1,127 @@
+// The list extender's cost. In the test game: an item list of 20 rows (with ten log lines and one
+// full-window BitBlt a frame) with the extender's switches off, on (30 label rules of which 10 are
+// regular expressions, 10 finder rules shown, a quick-search word), and on with the quick-search
+// field asked on every row as well (the window calls the extender makes at most once per poll
+// interval). In this process: the label search over 20 rows with the keywords compiled once per
+// load and compiled per evaluation. All figures come from one start of this program.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/color_text.h"
+#include "common/zcsv_table.h"
+#include "ingame/lists/list_tables.h"
+#include "tests/hostgame/game_fixture.h"
+
+namespace {
+
+constexpr int kWarmFrames = 30;
+constexpr int kFrames = 300;
+
+std::string LabelTable()
+{
+    std::string table = "#format,zcsv\r\n#column,keyword,regex,exact,color\r\n";
+    for (int i = 0; i < 20; ++i)
+        table += "Keyword" + std::to_string(i) + ",,,#" + (i % 2 ? "ff0000" : "00ff00") + "\r\n";
+    for (int i = 0; i < 10; ++i)
+        table += "^Pattern" + std::to_string(i) + "[a-z]+ of .*$,ON,,#0000ff\r\n";
+    return table;
+}
+
+std::string FinderTable()
+{
+    std::string table = "#format,zcsv\r\n#column,keyword,color\r\n";
+    for (int i = 0; i < 10; ++i) {
+        table += '"';
+        table += std::to_string(10000 + i);
+        table += ",*,*\",#008000\r\n";
+    }
+    return table;
+}
+
+double FrameMicroseconds(const wchar_t* name, bool switchesOn, bool searchPerRow)
+{
+    qvt_test::TempDir folder(name);
+    qvt_test::GameRunOptions options;
+    const std::string flag = searchPerRow ? " 1" : "";
+    options.scenario = "window Ostrin ver 1.22\n"
+                       "plugins\n"
+                       "writefile config.txt language.\\x09\"1\"\\x0d\\x0a\n"
+                       "readfile config.txt\n"
+                       "pattern 6024 6024 4000\n"
+                       "names Aldreth\n"
+                       "savefiles save\\sav_A 7\n"
+                       "loadsave save\\sav_A\n"
+                       "text 10 560 Welcome to Fake Town. \n"
+                       "key 17 down\nbenchlist 1\nkey 17 up\n" // the finder's display on
+                       "benchlist " + std::to_string(kWarmFrames) + flag + "\n"
+                       "benchlist " + std::to_string(kFrames) + flag + "\n"
+                       "exit 0\n";
+    if (switchesOn) {
+        options.qvtIni = qvt_test::QvtIni({"iLanguage=0", "enLabel=1", "enEnchantFinder=1", "enItemInfo=1",
+                                           "enColorizeIdentifiedItem=1", "enShowUnappraised=1", "enShowQuestItem=1",
+                                           "enShowPiggyBank=1", "enShowFoodRank=1", "enShowFoodRemainingTime=1"});
+        options.toolFiles = {{L"Label.zcsv", LabelTable()}, {L"EnchantFinder.zcsv", FinderTable()}};
+        options.probeSearchWord = L"Sword";
+    } else {
+        options.qvtIni = qvt_test::QvtIni({"iLanguage=0"});
+    }
+    options.timeoutMs = 300000;
+    qvt_test::GameRunResult run = qvt_test::RunGame(folder, options);
+    const std::string prefix = "benchlist " + std::to_string(kFrames) + " ";
+    std::string line = qvt_test::GameRunResult::Find(run.result, prefix);
+    if (run.exitCode != 0 || line.empty()) {
+        std::printf("run failed:\n%s\n", run.Dump().c_str());
+        return -1;
+    }
+    return std::atof(line.c_str() + prefix.size());
+}
+
+// 20 rows a frame through the label rules, compiled once or per evaluation.
+void LabelSearch()
+{
+    const std::string text = LabelTable();
+    CZcsvTable table;
+    table.Parse(std::wstring(text.begin(), text.end()));
+    CLabelRuleSet rules;
+    rules.Assign(ReadLabelRules(table));
+    std::wstring rows[20];
+    for (int i = 0; i < 20; ++i)
+        rows[i] = (i % 3 == 0 ? L"Long Sword of the Pack " : L"Item number ") + std::to_wstring(i);
+    constexpr int kLabelFrames = 50;
+    unsigned matches = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < kLabelFrames; ++f)
+        for (const std::wstring& row : rows)
+            matches += rules.FindColor(row, false) != kNoColor;
+    auto middle = std::chrono::steady_clock::now();
+    for (int f = 0; f < kLabelFrames; ++f)
+        for (const std::wstring& row : rows)
+            matches += FindLabelColorCompilingEach(rules.Rules(), row, false) != kNoColor;
+    auto end = std::chrono::steady_clock::now();
+    double once = std::chrono::duration<double, std::micro>(middle - start).count() / kLabelFrames;
+    double each = std::chrono::duration<double, std::micro>(end - middle).count() / kLabelFrames;
+    std::printf("label search, 20 rows x 30 rules (10 regex), mean of %d frames (%u matches)\n", kLabelFrames, matches);
+    std::printf("  keywords compiled once per load:  %10.1f us\n", once);
+    std::printf("  keywords compiled per evaluation: %10.1f us  ratio %.1f\n", each, once > 0 ? each / once : 0.0);
+}
+
+} // namespace
+
+int main()
+{
+    double off = FrameMicroseconds(L"bench-lists-off", false, false);
+    double on = FrameMicroseconds(L"bench-lists-on", true, false);
+    double perRow = FrameMicroseconds(L"bench-lists-perrow", true, true);
+    std::printf("item list of 20 rows + 10 log lines + BitBlt, mean of %d frames\n", kFrames);
+    std::printf("  extender switches off:                              %8.1f us\n", off);
+    std::printf("  switches on (quick-search field read per poll):      %8.1f us  ratio %.3f\n", on,
+                off > 0 ? on / off : 0.0);
+    std::printf("  switches on + field asked on every row (20 x 2 calls): %6.1f us  ratio %.3f\n", perRow,
+                off > 0 ? perRow / off : 0.0);
+    LabelSearch();
+    return off > 0 && on > 0 ? 0 : 1;
+}

@@ -1,0 +1,117 @@
+// What the in-game library draws into the game's pictures, seen from the game: TextOutA and
+// FillRect redirected in this process by the project's interception kit, each call made from
+// QvtDLL.dll written as a result line. Also keys pressed as the player presses them.
+//   draw text <x> <y> <text colour RRGGBB> <background mode> <background RRGGBB> <escaped text>
+//   draw fill <left> <top> <right> <bottom> <brush RRGGBB>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/detours.h"
+#include "tests/hostgame/game_data.h"
+
+namespace {
+
+decltype(&TextOutA) g_trueTextOutA = TextOutA;
+decltype(&FillRect) g_trueFillRect = FillRect;
+bool g_traceAttached = false;
+
+bool CalledFromLibrary(void* returnAddress)
+{
+    HMODULE library = GetModuleHandleW(L"QvtDLL.dll");
+    HMODULE caller = nullptr;
+    return library &&
+           GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              static_cast<LPCWSTR>(returnAddress), &caller) &&
+           caller == library;
+}
+
+unsigned long Rgb(COLORREF color)
+{
+    return (static_cast<unsigned long>(GetRValue(color)) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+}
+
+BOOL WINAPI TraceTextOutA(HDC dc, int x, int y, LPCSTR text, int count)
+{
+    if (CalledFromLibrary(__builtin_return_address(0))) {
+        std::string bytes = text && count > 0 ? std::string(text, static_cast<size_t>(count)) : std::string();
+        HostgameResult("draw text %d %d %06lX %d %06lX %s", x, y, Rgb(GetTextColor(dc)), GetBkMode(dc),
+                       Rgb(GetBkColor(dc)), EscapeBytes(bytes).c_str());
+    }
+    return g_trueTextOutA(dc, x, y, text, count);
+}
+
+int WINAPI TraceFillRect(HDC dc, const RECT* rect, HBRUSH brush)
+{
+    if (rect && CalledFromLibrary(__builtin_return_address(0))) {
+        LOGBRUSH info{};
+        GetObjectW(brush, sizeof info, &info);
+        HostgameResult("draw fill %ld %ld %ld %ld %06lX", rect->left, rect->top, rect->right, rect->bottom,
+                       Rgb(info.lbColor));
+    }
+    return g_trueFillRect(dc, rect, brush);
+}
+
+} // namespace
+
+// drawtrace: from here on the library's TextOutA and FillRect calls are written as results.
+void CmdDrawTrace(const ScenarioLine&)
+{
+    if (!g_traceAttached) {
+        DetourTransactionBegin();
+        DetourUpdateThread(GetCurrentThread());
+        DetourAttach(reinterpret_cast<void**>(&g_trueTextOutA), reinterpret_cast<void*>(TraceTextOutA));
+        DetourAttach(reinterpret_cast<void**>(&g_trueFillRect), reinterpret_cast<void*>(TraceFillRect));
+        g_traceAttached = DetourTransactionCommit() == NO_ERROR;
+    }
+    HostgameResult("drawtrace %d", g_traceAttached ? 1 : 0);
+}
+
+// key <virtual key> down|up: the key as the keyboard sends it.
+void CmdKey(const ScenarioLine& line)
+{
+    int key = WordInt(line, 0);
+    bool up = line.words.size() > 1 && line.words[1] == "up";
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(key);
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    UINT sent = SendInput(1, &input, sizeof input);
+    // The key state follows the input asynchronously: wait (bounded) until it shows the change.
+    bool seen = false;
+    for (DWORD start = GetTickCount(); !seen && GetTickCount() - start < 5000; Sleep(seen ? 0 : 5)) {
+        bool down = (GetAsyncKeyState(key) & 0x8000) != 0;
+        seen = down != up;
+    }
+    HostgameResult("key %d %s %u %d", key, up ? "up" : "down", sent, seen ? 1 : 0);
+}
+
+// savebmp <file>: the back buffer as a 24-bit BMP file, for a person to look at.
+void CmdSaveBmp(const ScenarioLine& line)
+{
+    std::string name = line.words.empty() ? std::string("screen.bmp") : DecodeEscapes(line.words[0]);
+    const int width = HostgameWidth(), height = HostgameHeight();
+    const DWORD stride = static_cast<DWORD>((width * 3 + 3) & ~3);
+    std::string pixels(static_cast<size_t>(stride) * static_cast<size_t>(height), '\0');
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    HBITMAP bitmap = static_cast<HBITMAP>(GetCurrentObject(HostgameBackDC(), OBJ_BITMAP));
+    int rows = GetDIBits(HostgameBackDC(), bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+    FILE* out = std::fopen(name.c_str(), "wb");
+    bool written = out && rows == height && std::fwrite(&file, sizeof file, 1, out) == 1 &&
+                   std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
+                   std::fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
+    if (out)
+        std::fclose(out);
+    HostgameResult("savebmp %d", written ? 1 : 0);
+}

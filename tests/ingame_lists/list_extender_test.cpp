@@ -1,0 +1,336 @@
+// The list extender in this process against real windows: a hub of our own with an item window
+// and a quick-search field, game arrays laid out here, rows drawn into a memory bitmap.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/color_text.h"
+#include "common/folders.h"
+#include "common/hub.h"
+#include "common/records.h"
+#include "common/settings_store.h"
+#include "common/text_convert.h"
+#include "ingame/game_arrays.h"
+#include "ingame/lists/list_vadavuvu.h"
+#include "ingame/lists/quick_search_colors.h"
+#include "ingame/ostrin_state.h"
+#include "ingame/text_dispatcher.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+std::vector<std::string> g_records; // WM_COPYDATA records the item window received
+
+LRESULT CALLBACK ItemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COPYDATA) {
+        auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        g_records.emplace_back(static_cast<const char*>(data->lpData), data->cbData);
+        return TRUE;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void WriteUtf8(const std::wstring& path, const std::wstring& text) { qvt_test::WriteFileBytes(path, WideToUtf8(text)); }
+
+class ListExtenderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        WNDCLASSW hubClass{};
+        hubClass.lpfnWndProc = DefWindowProcW;
+        hubClass.cbWndExtra = kHubWindowExtraBytes;
+        hubClass.hInstance = instance;
+        hubClass.lpszClassName = kHubWindowClass;
+        RegisterClassW(&hubClass);
+        WNDCLASSW itemClass{};
+        itemClass.lpfnWndProc = ItemWindowProc;
+        itemClass.hInstance = instance;
+        itemClass.lpszClassName = L"ItemInfoTest";
+        RegisterClassW(&itemClass);
+        hub_ = CreateWindowW(kHubWindowClass, kHubWindowTitle.Current().c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                             nullptr, nullptr, instance, nullptr);
+        ASSERT_EQ(FindHubWindow(), hub_);
+        itemWindow_ = CreateWindowW(L"ItemInfoTest", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, instance, nullptr);
+        SetWindowLongW(hub_, HUB_ITEMINFO_HWND, WindowToSlot(itemWindow_));
+        search_ = CreateWindowW(L"EDIT", L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 30, nullptr, nullptr, instance, nullptr);
+        SetWindowLongW(hub_, HUB_QUICKSEARCH_EDIT, WindowToSlot(search_));
+        ForgetQuickSearchField();
+        g_records.clear();
+
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateBitmap(800, 600, 1, 32, nullptr);
+        SelectObject(dc_, bitmap_);
+        RECT all{0, 0, 800, 600};
+        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        SetBkMode(dc_, TRANSPARENT);
+        SetTextColor(dc_, RGB(255, 255, 255));
+
+        Folders.toolFolder = tools_.Path();
+        Settings.SetLocation(kSettingsSection, tools_ / L"Qvt.ini");
+        LayOutGame();
+        ResetState();
+    }
+    void TearDown() override
+    {
+        ResetState();
+        TheGameArrays = GameArrays{};
+        DestroyWindow(search_);
+        DestroyWindow(itemWindow_);
+        DestroyWindow(hub_);
+        FindHubWindow();
+        DeleteDC(dc_);
+        DeleteObject(bitmap_);
+    }
+    static void ResetState()
+    {
+        COstrinState& state = OstrinState;
+        state.family = state.subKind = state.page = state.selectedRow = 0;
+        state.listHeaderX = state.listHeaderY = state.listRowX = state.listRow0Y = state.weightHeaderY = 0;
+        state.equipRowX = state.equipRow0Y = 0;
+        state.owner[0] = '\0';
+        LastItemInfoIndex = -1;
+        TheQuickSearchMark = QuickSearchMark{};
+        ResetEnchantFinderDisplay(false);
+        EnchantFinderRules.clear();
+        Settings.enLabel = Settings.enItemInfo = Settings.enEnchantFinder = 0;
+        Settings.enColorizeIdentifiedItem = Settings.enColorizeNotOwnedItem = 0;
+        Settings.enShowUnappraised = Settings.enShowQuestItem = 0;
+    }
+    // 4 items; list index p shows item 3 - p.
+    void LayOutGame()
+    {
+        inv_.assign(4 * kInvRecordWords, 0);
+        invindex_.assign(4 * kInvIndexRecordWords, 0);
+        for (int p = 0; p < 4; ++p)
+            invindex_[static_cast<size_t>(p) * 3] = 3 - p;
+        TheGameArrays = GameArrays{};
+        TheGameArrays.save[kArrayInv] = GameArray{reinterpret_cast<const uint8_t*>(inv_.data()),
+                                                  static_cast<uint32_t>(inv_.size() * 4), kArrayFound};
+        TheGameArrays.invindex = GameArray{reinterpret_cast<const uint8_t*>(invindex_.data()),
+                                           static_cast<uint32_t>(invindex_.size() * 4), kArrayFound};
+    }
+    int32_t& Item(int item, int word) { return inv_[static_cast<size_t>(item) * kInvRecordWords + static_cast<size_t>(word)]; }
+    // The item list learned from its header at (100, 100): names at x 134, row 0 at y 124.
+    void ShowItemList(CListVadavuvu& lists, int subKind = 1)
+    {
+        OstrinState.family = 3;
+        OstrinState.subKind = subKind;
+        EXPECT_EQ(Draw(lists, 100, 100, "Name"), 1);
+    }
+    int Draw(CListVadavuvu& lists, int x, int y, const char* text)
+    {
+        return lists.PreTabbedTextOutA(dc_, x, y, text, static_cast<int>(std::strlen(text)));
+    }
+    COLORREF Pixel(int x, int y) const { return GetPixel(dc_, x, y); }
+
+    qvt_test::TempDir tools_{L"list_extender"};
+    qvt_test::MessageBoxRecorder boxes_;
+    std::vector<int32_t> inv_;
+    std::vector<int32_t> invindex_;
+    HWND hub_ = nullptr;
+    HWND itemWindow_ = nullptr;
+    HWND search_ = nullptr;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(ListExtenderTest, TwoReloadBitsAtOnceBothReloadedBothClearedOthersKept)
+{
+    WriteUtf8(tools_ / L"Label.zcsv", L"#format,zcsv\r\n#column,keyword,color\r\nsword,#ff0000\r\nbow,#00ff00\r\n");
+    WriteUtf8(tools_ / L"EnchantFinder.zcsv", L"#format,zcsv\r\n#column,keyword,color\r\n\"bit,3\",#0000ff\r\n");
+    CListVadavuvu lists;
+    SetWindowLongW(hub_, HUB_RELOAD_FLAGS, RELOAD_LABEL | RELOAD_ENCHANTFINDER | RELOAD_BGMEX);
+    Draw(lists, 5, 5, "any text");
+    EXPECT_EQ(lists.labelRules.Rules().size(), 2u);
+    EXPECT_EQ(EnchantFinderRules.size(), 1u);
+    EXPECT_EQ(GetWindowLongW(hub_, HUB_RELOAD_FLAGS), RELOAD_BGMEX);
+
+    // The finder's file removed: its reload leaves no rules, and no rule of the label file.
+    DeleteFileW((tools_ / L"EnchantFinder.zcsv").c_str());
+    SetWindowLongW(hub_, HUB_RELOAD_FLAGS, RELOAD_ENCHANTFINDER);
+    Sleep(kHubPollIntervalMs + 10);
+    Draw(lists, 5, 5, "any text");
+    EXPECT_TRUE(EnchantFinderRules.empty());
+    EXPECT_EQ(GetWindowLongW(hub_, HUB_RELOAD_FLAGS), 0);
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(ListExtenderTest, ListColourReloadRereadsItsSwitchesAndColours)
+{
+    WritePrivateProfileStringW(kSettingsSection, L"enColorizeIdentifiedItem", L"1", (tools_ / L"Qvt.ini").c_str());
+    WriteUtf8(tools_ / L"ListColor.zcsv", L"#format,zcsv\r\n#option,IdentifiedItemColor:#112233,TopDown:1\r\n");
+    CListVadavuvu lists;
+    SetWindowLongW(hub_, HUB_RELOAD_FLAGS, RELOAD_LISTCOLOR | RELOAD_QUICKSEARCH_UI);
+    Draw(lists, 5, 5, "x");
+    EXPECT_EQ(Settings.enColorizeIdentifiedItem, 1);
+    EXPECT_EQ(lists.identifiedColor, RGB(0x11, 0x22, 0x33));
+    EXPECT_EQ(lists.notOwnedColor, RGB(127, 127, 127));
+    EXPECT_TRUE(lists.topDown);
+    EXPECT_EQ(GetWindowLongW(hub_, HUB_RELOAD_FLAGS), RELOAD_QUICKSEARCH_UI) << "the launcher's own bit stays";
+}
+
+TEST_F(ListExtenderTest, HeadersFixTheListGeometryOnce)
+{
+    CListVadavuvu lists;
+    OstrinState.family = 2;
+    OstrinState.subKind = 20;
+    Settings.enItemInfo = 1;
+    EXPECT_EQ(Draw(lists, 40, 80, "Category/Name"), 1);
+    EXPECT_EQ(OstrinState.equipRowX, 134);
+    EXPECT_EQ(OstrinState.equipRow0Y, 104);
+    EXPECT_EQ(OstrinState.listHeaderY, 78) << "the item list's header seeded from the equipment's";
+    EXPECT_EQ(OstrinState.listRow0Y, 102);
+
+    OstrinState.family = 3;
+    EXPECT_EQ(Draw(lists, 0, 100, "Name"), 1);
+    EXPECT_EQ(OstrinState.listHeaderX, 0) << "a header at x 0 is not taken";
+    EXPECT_EQ(Draw(lists, 100, 100, "Name"), 1);
+    EXPECT_EQ(OstrinState.listHeaderX, 100);
+    EXPECT_EQ(OstrinState.listRowX, 134);
+    EXPECT_EQ(OstrinState.listRow0Y, 124);
+    EXPECT_EQ(OstrinState.weightHeaderY, 259);
+    Draw(lists, 200, 200, "Name");
+    EXPECT_EQ(OstrinState.listHeaderX, 100) << "kept once learned";
+}
+
+TEST_F(ListExtenderTest, ItemRowsGetBarsColoursAndTheirItemSentOnce)
+{
+    CListVadavuvu lists;
+    CZcsvTable labels;
+    ASSERT_EQ(labels.Parse(L"#format,zcsv\r\n#column,keyword,color\r\nSword,#ff0000\r\n"), 1);
+    lists.ApplyLabelTable(labels);
+    lists.identifiedColor = RGB(0, 0, 191);
+    lists.notOwnedColor = RGB(127, 127, 127);
+    Settings.enLabel = Settings.enItemInfo = Settings.enColorizeIdentifiedItem = Settings.enColorizeNotOwnedItem = 1;
+    Item(2, 2) = 44;   // chip
+    Item(2, 3) = 555;  // item id
+    Item(2, 35) = 9;   // flags
+    Item(2, 40) = 10023;
+    Item(2, 41) = 7;
+    ShowItemList(lists);
+
+    OstrinState.selectedRow = 1;
+    SetTextColor(dc_, RGB(10, 40, 120));
+    EXPECT_EQ(Draw(lists, 134, 143, "Long Sword"), 0) << "the extender draws the name itself";
+    EXPECT_EQ(Pixel(129, 150), RGB(255, 0, 0)) << "the label bar";
+    EXPECT_EQ(Pixel(126, 150), RGB(0, 0, 0));
+    EXPECT_EQ(GetTextColor(dc_), RGB(0, 0, 191));
+    ASSERT_EQ(g_records.size(), 1u);
+    ItemInfoRecord record{};
+    ASSERT_EQ(g_records[0].size(), sizeof record);
+    std::memcpy(&record, g_records[0].data(), sizeof record);
+    EXPECT_EQ(std::wstring(record.name), L"Long Sword");
+    EXPECT_EQ(record.chipId, 44);
+    EXPECT_EQ(record.itemId, 555);
+    EXPECT_EQ(record.flagBits, 9);
+    EXPECT_EQ(record.enchant[0].id, 10023);
+    EXPECT_EQ(record.enchant[0].value, 7);
+    EXPECT_EQ(Draw(lists, 134, 143, "Long Sword"), 0);
+    EXPECT_EQ(g_records.size(), 1u) << "the same item selected again sends nothing";
+
+    EXPECT_EQ(Draw(lists, 134, 124, "Dagger"), 0) << "another row, not selected";
+    EXPECT_EQ(Pixel(129, 131), RGB(0, 0, 0)) << "no rule for it";
+    EXPECT_EQ(g_records.size(), 1u);
+    EXPECT_EQ(Draw(lists, 135, 143, "Long Sword"), 1) << "not at the name x";
+    EXPECT_EQ(Draw(lists, 134, 144, "Long Sword"), 1) << "between rows";
+
+    // The pick-up list greys items that are not the player's.
+    Item(3, 21) = 1;
+    OstrinState.subKind = 11;
+    SetTextColor(dc_, RGB(255, 255, 255));
+    EXPECT_EQ(Draw(lists, 134, 124, "Apple"), 0);
+    EXPECT_EQ(GetTextColor(dc_), RGB(127, 127, 127));
+}
+
+TEST_F(ListExtenderTest, QuickSearchWordMarksTheRowInTheMarkColour)
+{
+    CListVadavuvu lists;
+    ShowItemList(lists);
+    QuickSearchMarkColor = RGB(200, 100, 0);
+    ShowWindow(search_, SW_SHOWNOACTIVATE);
+    SetWindowTextW(search_, L"Sword");
+    ForgetQuickSearchField();
+    EXPECT_EQ(Draw(lists, 134, 124, "Long Sword"), 0);
+    EXPECT_EQ(Pixel(134, 124), RGB(200, 100, 0)) << "drawn opaque in the mark colour";
+    EXPECT_EQ(GetBkMode(dc_), TRANSPARENT) << "the mode is put back";
+    EXPECT_EQ(TheQuickSearchMark.dc, nullptr) << "the mark is used up";
+    EXPECT_EQ(Draw(lists, 134, 143, "Dagger"), 0);
+    EXPECT_EQ(Pixel(134, 143), RGB(0, 0, 0));
+
+    // An item detail row leaves the text to the game, with the mark for the dispatcher.
+    OstrinState.family = 4;
+    EXPECT_EQ(Draw(lists, 134, 124 + 36, "Sword of Dawn"), 1);
+    EXPECT_EQ(TheQuickSearchMark.dc, dc_);
+    EXPECT_EQ(TheQuickSearchMark.color, RGB(200, 100, 0));
+
+    SetWindowTextW(search_, L"");
+    ForgetQuickSearchField();
+    EXPECT_FALSE(MatchQuickSearch(dc_, "Long Sword", 10)) << "an empty word marks nothing";
+    EXPECT_EQ(TheQuickSearchMark.dc, nullptr);
+    QuickSearchMarkColor = 0;
+}
+
+TEST_F(ListExtenderTest, FinderStripBesideTheRowOnItsColours)
+{
+    CListVadavuvu lists;
+    ShowItemList(lists);
+    Settings.enEnchantFinder = 1;
+    EnchantFinderRules = {ParseEnchantFinderRule(L"bit,3", RGB(0, 128, 0)), ParseEnchantFinderRule(L"bit,4", RGB(0, 0, 128))};
+    EnchantMaps.flag[3] = L"Blessed";
+    EnchantMaps.flag[4] = L"Eternal";
+    BuildNarrowEnchantMaps(EnchantMaps, NarrowEnchantNames);
+    Item(3, 35) = 1 << 3;
+
+    EXPECT_EQ(Draw(lists, 134, 124, "Apple"), 0);
+    EXPECT_EQ(Pixel(134 + 188, 130), RGB(0, 0, 0)) << "the display starts off";
+    ResetEnchantFinderDisplay(true);
+    EXPECT_EQ(Draw(lists, 134, 124, "Apple"), 0);
+    EXPECT_EQ(Pixel(134 + 188, 130), RGB(0, 128, 0)) << "the first find on its colour";
+    EXPECT_EQ(Pixel(400, 125), RGB(0, 0, 0)) << "bit 4 is not set: no second find";
+    EnchantMaps.flag.clear();
+    NarrowEnchantNames = NarrowEnchantMaps{};
+}
+
+TEST_F(ListExtenderTest, EquipmentRowsShowThePlayersItemsAndOtherListsAreLeftToTheGame)
+{
+    // List index 1 names character word 60 of the player, which holds item 2 (+1).
+    std::vector<int32_t> cdata(kCdataRecordWords, 0);
+    cdata[60] = 10003;
+    TheGameArrays.save[kArrayCdata] = GameArray{reinterpret_cast<const uint8_t*>(cdata.data()),
+                                                static_cast<uint32_t>(cdata.size() * 4), kArrayFound};
+    invindex_[1 * 3] = 60;
+    Item(2, 3) = 4321;
+    CListVadavuvu lists;
+    Settings.enItemInfo = 1;
+    OstrinState.family = 2;
+    OstrinState.subKind = 20;
+    EXPECT_EQ(Draw(lists, 40, 80, "Category/Name"), 1);
+    OstrinState.selectedRow = 1;
+    EXPECT_EQ(Draw(lists, 134, 123, "Iron Helm"), 1) << "without the finder the game draws the name";
+    ASSERT_EQ(g_records.size(), 1u);
+    ItemInfoRecord record{};
+    std::memcpy(&record, g_records[0].data(), sizeof record);
+    EXPECT_EQ(std::wstring(record.name), L"Iron Helm");
+    EXPECT_EQ(record.itemId, 4321);
+    EXPECT_EQ(Draw(lists, 134, 104, "Cloak"), 1) << "row 0: the character word it names holds nothing";
+
+    Settings.enEnchantFinder = 1;
+    ResetEnchantFinderDisplay(true);
+    EXPECT_EQ(Draw(lists, 134, 123, "Iron Helm of the Northern Watch"), 0) << "with the finder shown the name is cut";
+    EXPECT_EQ(g_records.size(), 1u);
+
+    Settings.enItemInfo = 0;
+    EXPECT_EQ(Draw(lists, 134, 123, "Iron Helm"), 1) << "the equipment list only while enItemInfo is on";
+    OstrinState.family = 5;
+    EXPECT_EQ(Draw(lists, 134, 123, "Fire Bolt"), 1);
+    OstrinState.family = 0;
+    EXPECT_EQ(Draw(lists, 134, 123, "Fire Bolt"), 1);
+}
