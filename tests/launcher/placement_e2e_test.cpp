@@ -174,3 +174,73 @@ TEST(WindowPlacementRun, ARestoreWhileDockedPutsTheExtractedLogOnItsPage)
     PostMessageW(game.WaitGameWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitExit(), 1);
 }
+
+TEST(WindowPlacementRun, EveryCompanionInRowOrderAndTheResetLayout)
+{
+    LauncherGame game(L"placement-all");
+    game.WriteIni({L"iLanguage=-1", L"enLogVadavuvu=1", L"enLogVadavuvu_FullLog=1", L"enMusicVadavuvu=1",
+                   L"enQuickSearch=1", L"enPetInfo=1", L"enItemInfo=1"});
+    game.WriteScenario("window Ostrin placement test\nmove 100 50\npump 60000\n");
+    ASSERT_TRUE(game.Start());
+    HWND hub = WaitHubWindow();
+    HWND gameWindow = game.WaitGameWindow();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(gameWindow, nullptr);
+    const int language = qvt_test::TestLanguage() == "ja" ? 1 : 0;
+    auto find = [&](const CompanionWindowTitle& title) {
+        return FindWindowW(CompanionWindowTitles::kDialogClass, CompanionCaption(title, language).c_str());
+    };
+    HWND logWindow = GetParent(LogView(hub, 0));
+    HWND extractedWindow = GetParent(LogView(hub, 1));
+    HWND music = find(CompanionWindowTitles::MusicPanel);
+    HWND quickSearch = find(CompanionWindowTitles::QuickSearch);
+    HWND pet = find(CompanionWindowTitles::PetInfo);
+    HWND item = find(CompanionWindowTitles::ItemInfo);
+    for (HWND window : {logWindow, extractedWindow, music, quickSearch, pet, item})
+        ASSERT_NE(window, nullptr);
+
+    // Save: one row per window, in the file's order.
+    const std::wstring file = game.ToolFolder() + L"\\WindowPlacement.zcsv";
+    CZcsvTable saved;
+    ASSERT_TRUE(WaitFor(15000, [&] {
+        PostMessageW(hub, WM_COMMAND, TRAY_WP_SAVE, 0);
+        DWORD_PTR reply = 0;
+        SendMessageTimeoutW(hub, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &reply);
+        return saved.Load(file) == 1 && saved.RowCount() == 7;
+    }));
+    const wchar_t* ids[] = {L"Ostrin", L"LogEx", L"LogEx_Child", L"MusicControl", L"QuickSearch", L"PetInfo", L"ItemInfo"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(saved.GetCell(i, 0), ids[i]) << i;
+    const RECT petSaved = Normal(pet);
+    EXPECT_EQ(saved.GetCellInt(5, L"rcNormalPosition.left", -1), petSaved.left);
+    EXPECT_EQ(saved.GetCellInt(5, L"rcNormalPosition.bottom", -1), petSaved.bottom);
+
+    // Reset: pixel places from the work area's bottom edge, dialog-unit places from its width and
+    // height (the item window ends where the pet window begins).
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const LONG width = work.right - work.left;
+    const LONG height = work.bottom - work.top;
+    PostMessageW(hub, WM_COMMAND, TRAY_WP_RESET, 0);
+    EXPECT_TRUE(WaitFor(10000, [&] { return Outer(gameWindow).left == 0 && Outer(gameWindow).top == 0; }));
+    DWORD_PTR reply = 0;
+    SendMessageTimeoutW(hub, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &reply);
+    EXPECT_TRUE(SameRect(Outer(quickSearch), RECT{0, work.bottom - 390, 541, work.bottom - 360}))
+        << Describe(Outer(quickSearch));
+    const RECT petNow = Outer(pet);
+    const RECT itemNow = Outer(item);
+    const RECT musicNow = Outer(music);
+    EXPECT_EQ(petNow.right, width) << Describe(petNow);
+    EXPECT_EQ(petNow.top, 0) << Describe(petNow);
+    EXPECT_GT(petNow.bottom, 0);
+    EXPECT_LT(petNow.left, petNow.right);
+    EXPECT_EQ(itemNow.right, petNow.left) << Describe(itemNow) << " / " << Describe(petNow);
+    EXPECT_EQ(itemNow.top, 0);
+    EXPECT_LT(itemNow.left, itemNow.right);
+    EXPECT_EQ(musicNow.right, width) << Describe(musicNow);
+    EXPECT_EQ(musicNow.bottom, height) << Describe(musicNow);
+    EXPECT_LT(musicNow.left, musicNow.right);
+
+    PostMessageW(gameWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.WaitExit(), 1);
+}
