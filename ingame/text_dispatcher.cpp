@@ -1,5 +1,7 @@
 #include "ingame/text_dispatcher.h"
 
+#include <cstring>
+
 #include "common/settings_store.h"
 #include "ingame/attach.h"
 #include "ingame/game_arrays.h"
@@ -9,6 +11,14 @@
 #include "ingame/ostrin_state.h"
 #include "ingame/overlays/info_layer.h"
 #include "ingame/overlays/weight_graph.h"
+
+std::string_view BoundedCopy(std::string_view drawn, char* buffer, size_t bytes)
+{
+    const size_t length = drawn.size() < bytes ? drawn.size() : bytes - 1;
+    std::memcpy(buffer, drawn.data(), length);
+    buffer[length] = '\0';
+    return std::string_view(buffer, length);
+}
 
 int LeaveTextToGame(const TextCall&, LONG&)
 {
@@ -33,22 +43,26 @@ bool IsHiddenNoPartyText(HDC dc, std::string_view text)
 }
 
 namespace {
+// The drawn bytes as a terminated text for the stages: the game's own buffer need not end in a zero
+// after `count` bytes, and a stage must never read past them. Game window thread only.
+char BoundedText[kBoundedTextBytes];
+
 LONG Dispatch(TabbedTextOutFunction trueFunction, HDC dc, int x, int y, LPCSTR text, int count, int tabCount,
               const INT* tabPositions, int tabOrigin)
 {
     COstrinState& state = OstrinState;
     const TextStages& stages = TheTextStages;
-    TextCall call{dc, x, y, text, count};
-    LONG result = 0;
     // What the game drew: its count bounds every test of the text.
-    const std::string_view drawn = DrawnText(text, count);
+    const std::string_view drawn = BoundedCopy(DrawnText(text, count), BoundedText, sizeof BoundedText);
+    TextCall call{dc, x, y, BoundedText, static_cast<int>(drawn.size())};
+    LONG result = 0;
 
-    state.PreTabbedTextOutA(dc, x, y, text, count);
+    state.PreTabbedTextOutA(dc, x, y, call.text, call.count);
     state.InitArrays();
     stages.infoLayer(call, result);
     state.DetectMessageRow(x, y, drawn);
     if (Settings.enLogVadavuvu)
-        TheMessageLogFeed.Feed(text, count, y, state.messageRowY, LibraryLogWindow());
+        TheMessageLogFeed.Feed(call.text, call.count, y, state.messageRowY, LibraryLogWindow());
     if (Settings.enEquipSet)
         stages.equipSet(call, result);
     if (stages.listExtender(call, result) == 0)

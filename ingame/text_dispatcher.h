@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+// One drawn text as the stages see it: `text` holds the `count` bytes the game drew, followed by a
+// zero (a copy: the game's buffer need not be terminated), so a stage may treat it as a C string.
 struct TextCall {
     HDC dc;
     int x;
@@ -14,6 +16,11 @@ struct TextCall {
     const char* text;
     int count;
 };
+
+// Texts longer than this are seen cut by the stages (the game still draws them whole).
+constexpr size_t kBoundedTextBytes = 4096;
+// Copies `drawn` into buffer (cut to bytes - 1) with a terminating zero; the copy's view.
+std::string_view BoundedCopy(std::string_view drawn, char* buffer, size_t bytes);
 
 // A stage that draws the text itself, in place of the game, returns 0 and stores the result of
 // its own last text output in `result`; the dispatcher then returns that without calling the

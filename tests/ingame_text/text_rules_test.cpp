@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "ingame/text_dispatcher.h"
 #include "ingame/text_rules.h"
 
 using namespace std::literals;
@@ -171,4 +172,22 @@ TEST(TextRules, OnlyTheDrawnBytesAreRead)
     EXPECT_EQ(page, -1);
     EXPECT_FALSE(ContainsNoCaseA(atPageEnd("\x83"), "a")) << "a lead byte at the very end";
     VirtualFree(pages, 0, MEM_RELEASE);
+}
+
+TEST(TextRules, StagesGetTheDrawnBytesTerminated)
+{
+    // A buffer the game did not terminate after its count: the copy holds exactly the drawn bytes.
+    const char unterminated[8] = {'G', 'o', 'l', 'd', ':', '1', '2', '3'};
+    char copy[16];
+    std::memset(copy, 'x', sizeof copy);
+    EXPECT_EQ(BoundedCopy(DrawnText(unterminated, 5), copy, sizeof copy), "Gold:");
+    EXPECT_STREQ(copy, "Gold:");
+    // A zero inside the count ends the text; a text longer than the buffer is cut, still terminated.
+    EXPECT_EQ(BoundedCopy(DrawnText("ab\0cd", 5), copy, sizeof copy), "ab");
+    char small[4];
+    EXPECT_EQ(BoundedCopy(DrawnText(unterminated, 8), small, sizeof small), "Gol");
+    EXPECT_STREQ(small, "Gol");
+    EXPECT_EQ(BoundedCopy(DrawnText(unterminated, 0), copy, sizeof copy), "");
+    EXPECT_EQ(BoundedCopy(DrawnText(unterminated, -1), copy, sizeof copy), "");
+    EXPECT_EQ(copy[0], '\0');
 }
