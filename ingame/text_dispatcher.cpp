@@ -2,6 +2,7 @@
 
 #include "common/settings_store.h"
 #include "ingame/attach.h"
+#include "ingame/equipset/equip_set_stage.h"
 #include "ingame/game_arrays.h"
 #include "ingame/message_log.h"
 #include "ingame/music/music_bridge.h"
@@ -15,7 +16,7 @@ int LeaveTextToGame(const TextCall&, LONG&)
 }
 
 TextStages TheTextStages = {
-    InfoLayerStage,  LeaveTextToGame, LeaveTextToGame, WeightGraphStage, MusicTextStage,
+    InfoLayerStage,  EquipSetStage,   LeaveTextToGame, WeightGraphStage, MusicTextStage,
     LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame,
 };
 
