@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/hostgame/game_data.h"
+#include "tests/hostgame/game_equip.h"
 #include "tests/hostgame/game_files.h"
 #include "tests/hostgame/scenario.h"
 
@@ -515,6 +516,7 @@ const Command kCommands[] = {
     {"setword", CmdSetWord, false},     {"charname", CmdCharName, false}, {"dumpbmp", CmdDumpBmp, true},
     // The files the game reads and writes (game_files.cpp).
     {"musiclist", CmdMusicList, false}, {"writeconst", CmdWriteConst, false},
+    {"equiprow", CmdEquipRow, false},   {"carry", CmdCarry, false},      {"equipscreen", CmdEquipScreen, true},
 };
 
 // What the game plays when no scenario file lies beside it: a screen to look at until it is closed.
