@@ -184,6 +184,8 @@ protected:
         game.WriteScenario(Scenario());
     }
 
+    void TearDown() override { KeyInput(VK_RIGHT, true); } // never leave Right held for the next test
+
     std::wstring SetFile() const { return game.GameFolder() + L"\\save\\sav_Hero\\Qvt_EquipSet.ini"; }
 
     bool ResultHas(const std::string& line) const
@@ -275,9 +277,11 @@ TEST_F(EquipSetEndToEnd, StoreAndRestoreThroughTheMenuAndTheGamesKeys)
     // The library put the character's save folder into the launcher's box; Right opens the menu.
     ASSERT_TRUE(OpenMenuWithRight());
     EXPECT_TRUE(WaitFor(5000, [this] { return GetWindowLongW(hub, HUB_GAME_HWND) != 0; }));
+    // A picture once the menu has painted itself (more than one colour on the screen there).
     size_t colours = 0;
-    EXPECT_TRUE(SaveScreenPicture(menu, PicturePath(L"equipset_menu"), &colours));
-    EXPECT_GT(colours, 1u);
+    EXPECT_TRUE(WaitFor(5000, [&] {
+        return SaveScreenPicture(menu, PicturePath(L"equipset_menu"), &colours) && colours > 1;
+    })) << colours;
 
     // Store set 5: the worn items with their cuts; rows the screen does not draw as "/".
     Choose(1, 5);
