@@ -228,11 +228,13 @@ void CEquipSetMachine::OnReady(CEquipSetWorld& world, int x, int y, std::string_
     }
     if (x != layout_.commandX || y != layout_.commandY)
         return;
-    if (world.GameInForeground() && !world.MenuVisible() && world.RightKeyDown()) {
+    // One look at the menu per frame: under Wine each is a round trip to another process.
+    const bool menuVisible = world.MenuVisible();
+    if (!menuVisible && world.GameInForeground() && world.RightKeyDown()) {
         world.OpenMenu();
         return;
     }
-    if (!world.MenuVisible())
+    if (!menuVisible)
         return;
     const EquipSetCommand command = DecodeEquipSetCommand(world.TakeCommand());
     if (command.kind == EquipSetCommand::None)

@@ -523,3 +523,23 @@ TEST(EquipSetMachine, SetEntriesAreFoundBySlotNameInOrder)
     EXPECT_EQ(machine.MatchEquipSlot(0, index), kEmptySlotMarker);
     EXPECT_EQ(index, 16);
 }
+
+TEST(EquipSetMachine, ALongJapaneseSlotNameIsCutAtAWholeCharacter)
+{
+    CEquipSetMachine machine;
+    FakeWorld world;
+    EquipScreen screen;
+    screen.japanese = true;
+    screen.slots = {kHeadJa};
+    screen.worn = {kHelmJa};
+    std::string longSlot;
+    for (int i = 0; i < 8; ++i)
+        longSlot += kHeadJa; // 16 bytes: one more than the field holds
+    world.file["EqSet_00_00"] = longSlot + "/" + kHelmJa;
+    ArmAndOpenMenu(machine, world, screen);
+    world.command = EncodeEquipSetRestore(0);
+    screen.DrawFrame(machine, world);
+    ASSERT_EQ(machine.CurrentState(), CEquipSetMachine::TakeOff);
+    EXPECT_EQ(std::string(machine.SetSlot(0)), longSlot.substr(0, 14));
+    EXPECT_EQ(std::string(machine.SetItem(0)), kHelmJa);
+}
