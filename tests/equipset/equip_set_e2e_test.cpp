@@ -8,18 +8,21 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/hub.h"
 #include "common/text_convert.h"
+#include "tests/hostgame/game_fixture.h"
 #include "tests/hostgame/scenario.h"
 #include "tests/launcher/launcher_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/ui/screenshot.h"
 
 using namespace launcher_test;
+using qvt_test::GameRunResult;
 
 namespace {
 
@@ -350,4 +353,28 @@ TEST_F(EquipSetEndToEnd, StoreAndRestoreThroughTheMenuAndTheGamesKeys)
 
     PostMessageW(gameWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitExit(), 1);
+}
+
+// The test game's screen alone: the rows it was given, sixteen at most, reported at the start and
+// at the end, frames drawn while it runs.
+TEST(EquipSetTestGame, ScreenRowsAndFrames)
+{
+    qvt_test::TempDir folder(L"equipset-screen");
+    qvt_test::GameRunOptions options;
+    options.withLibrary = false;
+    options.withProbe = false;
+    options.scenario = "window Ostrin equipment screen\n";
+    for (int row = 0; row < 17; ++row)
+        options.scenario += "equiprow Slot" + std::to_string(row) + (row == 1 ? "" : " Thing +1") + "\n";
+    options.scenario += "carry Apple\nequipscreen 100 100 en 300\nexit 0\n";
+    qvt_test::GameRunResult run = qvt_test::RunGame(folder, options);
+    ASSERT_EQ(run.exitCode, 0) << run.Dump();
+    EXPECT_EQ(GameRunResult::Count(run.result, "equiprow 0"), 1) << run.Dump(); // the 17th
+    EXPECT_EQ(GameRunResult::Find(run.result, "carry "), "carry 1");
+    EXPECT_EQ(GameRunResult::Count(run.result, "equip worn 0 Thing +1"), 2);
+    EXPECT_EQ(GameRunResult::Count(run.result, "equip worn 1 "), 2); // the empty slot
+    EXPECT_EQ(GameRunResult::Count(run.result, "equip worn 16"), 0);
+    const std::string end = GameRunResult::Find(run.result, "equipscreen end ");
+    ASSERT_FALSE(end.empty()) << run.Dump();
+    EXPECT_GE(std::atoi(end.c_str() + 16), 3);
 }

@@ -146,6 +146,8 @@ void CmdEquipScreen(const ScenarioLine& line)
     screen.japanese = line.words.size() > 2 && line.words[2] == "ja";
     const DWORD duration = static_cast<DWORD>(WordInt(line, 3, 10000));
     HostgameResult("equipscreen start");
+    for (size_t row = 0; row < g_rows.size(); ++row)
+        ReportWorn(row);
     const DWORD start = GetTickCount();
     int frames = 0;
     bool closed = false;
