@@ -236,11 +236,14 @@ protected:
         return shown;
     }
 
-    void GameKey(WORD key)
+    // A key the player presses in the game; false when the game could not be brought to the front.
+    bool GameKey(WORD key)
     {
-        ASSERT_TRUE(GameInFront());
+        if (!GameInFront())
+            return false;
         KeyInput(key, false);
         KeyInput(key, true);
+        return true;
     }
 
     // In the menu: row `row` of the menu, then set `set` of its list.
@@ -296,20 +299,24 @@ TEST_F(EquipSetEndToEnd, StoreAndRestoreThroughTheMenuAndTheGamesKeys)
     EXPECT_EQ(GetWindowLongW(hub, HUB_EQUIPSET_COMMAND), 0);
 
     // The hint beside the header while the machine waits for Right: its box at (420 - 4, 68 - 4)
-    // is filled with 0xD0F0FF (red FF, green F0, blue D0).
-    GameKey(VK_F12);
+    // is filled with 0xD0F0FF (red FF, green F0, blue D0). The machine is ready again from the first
+    // frame after the store on; F12 saves frames until one shows the hint.
     const std::wstring frame = game.GameFolder() + L"\\equipscreen.bmp";
-    ASSERT_TRUE(WaitFor(5000, [this] { return ResultHas("dumpbmp 1"); }));
-    EXPECT_EQ(BmpPixel(frame, 418, 66), 0xFFF0D0L);
+    EXPECT_TRUE(WaitFor(10000, [&] {
+        const int dumps = GameRunResult::Count(game.GameResult(), "dumpbmp 1");
+        return GameKey(VK_F12) &&
+               WaitFor(3000, [&] { return GameRunResult::Count(game.GameResult(), "dumpbmp 1") > dumps; }) &&
+               BmpPixel(frame, 418, 66) == 0xFFF0D0L;
+    })) << std::hex << BmpPixel(frame, 418, 66);
     EXPECT_EQ(BmpPixel(frame, 100, 300), 0x000000L);
     CopyFileW(frame.c_str(), PicturePath(L"equipset_hint").c_str(), FALSE);
 
     // The player changes the worn items: the helm off, the boots on.
-    GameKey('A');
+    ASSERT_TRUE(GameKey('A'));
     ASSERT_TRUE(WaitFor(5000, [this] { return Worn(0).empty(); }));
-    GameKey('D');
+    ASSERT_TRUE(GameKey('D'));
     ASSERT_TRUE(WaitFor(5000, [this] { return ResultHas("equip list 3"); }));
-    GameKey('A');
+    ASSERT_TRUE(GameKey('A'));
     ASSERT_TRUE(WaitFor(5000, [&] { return Worn(3) == AsReported(t.boots); })) << Worn(3);
 
     // Restore set 5: the boots come off, the helm goes on again, key by key.
