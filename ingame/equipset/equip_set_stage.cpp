@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "common/folders.h"
 #include "common/hub.h"
 #include "common/texts.h"
 #include "ingame/attach.h"
-#include "ingame/detour_table.h"
 #include "ingame/equipset/equip_set_machine.h"
 #include "ingame/files/save_names.h"
 #include "ingame/host_assets.h"
@@ -182,8 +182,9 @@ void CGameEquipSetWorld::DrawHint(int x, int y)
     TextOutA(dc_, left, top, text, length);
 }
 
-// Reached from the text detour; trivially destructible.
+// Reached from the text detour, also after the library's statics are gone.
 CEquipSetMachine Machine;
+static_assert(std::is_trivially_destructible_v<CEquipSetMachine>);
 
 } // namespace
 
