@@ -325,6 +325,9 @@ void CEquipSetMachine::OnPutOn(CEquipSetWorld& world, int x, int y, std::string_
             ++choice_;
         if (choice_ != -1)
             return;
+        // Only a key closes the list: without the focus the next slot would be sought in this list.
+        if (!world.GameInForeground())
+            return;
         // Two frames of the list without the item: say so and close the list.
         if (!EntryItem(setIndex_).empty()) {
             world.SendNotFoundLine(std::string(EntryItem(setIndex_)));

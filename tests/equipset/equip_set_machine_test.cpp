@@ -543,3 +543,34 @@ TEST(EquipSetMachine, ALongJapaneseSlotNameIsCutAtAWholeCharacter)
     EXPECT_EQ(std::string(machine.SetSlot(0)), longSlot.substr(0, 14));
     EXPECT_EQ(std::string(machine.SetItem(0)), kHelmJa);
 }
+
+TEST(EquipSetMachine, AnOpenItemListWaitsForTheFocusBeforeItIsGivenUp)
+{
+    CEquipSetMachine machine;
+    FakeWorld world;
+    EquipScreen screen = EnglishScreen();
+    const char* set[] = {"Head/Crown", "Neck/Silver amulet", "Body/Leather armor", "Hand/Long sword <1d8>",
+                         "Feet/Fur boots"};
+    for (int slot = 0; slot < 5; ++slot)
+        world.file[EquipSetEntryKey(2, slot)] = set[slot];
+    screen.worn[0] = std::string(kEmptySlotMarker);
+    screen.carried = {"Fur boots"};
+    ArmAndOpenMenu(machine, world, screen);
+    world.command = EncodeEquipSetRestore(2);
+    for (int i = 0; screen.listFor < 0 && i < 20; ++i) {
+        screen.DrawFrame(machine, world);
+        screen.ActOnKeys(world);
+    }
+    ASSERT_EQ(screen.listFor, 0);
+    world.foreground = false;
+    for (int i = 0; i < 5; ++i) {
+        screen.DrawFrame(machine, world);
+        screen.ActOnKeys(world);
+    }
+    EXPECT_TRUE(world.notFound.empty());
+    EXPECT_EQ(screen.listFor, 0);
+    world.foreground = true;
+    screen.RunUntilIdle(machine, world);
+    EXPECT_EQ(world.notFound, std::vector<std::string>{"Crown"});
+    EXPECT_EQ(screen.worn[4], "Fur boots");
+}
