@@ -105,6 +105,9 @@ std::string Scenario()
     std::string scenario = "window Ostrin equipment set test\n"
                            "plugins\n"
                            "readfile config.txt\n"
+                           // The game's arrays as the library looks for them once a save is loaded.
+                           "pattern 6024 6024 4000\n"
+                           "names Hero\n"
                            "savefiles save\\\\sav_Hero 7\n"
                            "loadsave save\\\\sav_Hero\n";
     for (int row = 0; row < 4; ++row)
