@@ -46,19 +46,6 @@ void ClearReloadFlags(LONG ownBits)
         WriteHubSlot(hub, HUB_RELOAD_FLAGS, WithoutReloadBits(now, ownBits));
 }
 
-EquipSetCommand DecodeEquipSetCommand(LONG value)
-{
-    EquipSetCommand command;
-    if (value >= EQUIPSET_RESTORE_BASE && value <= EQUIPSET_RESTORE_BASE + kEquipSetMaxIndex) {
-        command.kind = EquipSetCommand::Restore;
-        command.index = static_cast<int>(value - EQUIPSET_RESTORE_BASE);
-    } else if (value >= EQUIPSET_SAVE_BASE && value <= EQUIPSET_SAVE_BASE + kEquipSetMaxIndex) {
-        command.kind = EquipSetCommand::Save;
-        command.index = static_cast<int>(value - EQUIPSET_SAVE_BASE);
-    }
-    return command;
-}
-
 namespace CompanionWindowTitles {
 const wchar_t kDialogClass[] = L"#32770";
 const CompanionWindowTitle FullLog{{L"Full Log", L"全ログ"}, true};

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "common/equip_set_command.h"
 #include "common/texts.h"
 
 // ---- hub window ----
@@ -97,18 +98,8 @@ constexpr bool IsScreenKind(LONG value) { return value >= SCREEN_MAIN && value <
 
 // ---- equip-set commands (slot 24) ----
 
-constexpr LONG EQUIPSET_RESTORE_BASE = 11000;
-constexpr LONG EQUIPSET_SAVE_BASE = 12000;
-constexpr LONG kEquipSetMaxIndex = 999;
-
-struct EquipSetCommand {
-    enum Kind { None, Restore, Save } kind = None;
-    int index = 0;
-};
-// Values outside the two ranges (0 included) decode to None.
-EquipSetCommand DecodeEquipSetCommand(LONG value);
-constexpr LONG EncodeEquipSetRestore(int index) { return EQUIPSET_RESTORE_BASE + index; }
-constexpr LONG EncodeEquipSetSave(int index) { return EQUIPSET_SAVE_BASE + index; }
+// EquipSetCommand, DecodeEquipSetCommand, EncodeEquipSetRestore, EncodeEquipSetSave:
+// common/equip_set_command.h.
 
 // ---- window messages ----
 

@@ -13,3 +13,7 @@ inline constexpr wchar_t kCharacterPictureFormat[] = L"chara_%d.bmp";
 inline constexpr wchar_t kPlayerIconFile[] = L"qvt_player_icon.bmp";
 // A body-part layer of the player's figure in the graphic folder, by layer kind and number.
 inline constexpr wchar_t kBodyLayerFormat[] = L"pcc_%ls_%d.bmp";
+// Wave files of the game's sound folder: played when a stored equipment set has been put on again,
+// and when the worn equipment has been stored as a set.
+inline constexpr char kHostEquipSetDoneSound[] = "equip_set_done.wav";
+inline constexpr char kHostEquipSetStoreSound[] = "equip_set_store.wav";

@@ -4,6 +4,7 @@
 
 #include "common/settings_store.h"
 #include "ingame/attach.h"
+#include "ingame/equipset/equip_set_stage.h"
 #include "ingame/game_arrays.h"
 #include "ingame/lists/list_vadavuvu.h"
 #include "ingame/message_log.h"
@@ -26,7 +27,7 @@ int LeaveTextToGame(const TextCall&, LONG&)
 }
 
 TextStages TheTextStages = {
-    InfoLayerStage,  LeaveTextToGame, ListExtenderStage, WeightGraphStage, MusicTextStage,
+    InfoLayerStage,  EquipSetStage,   ListExtenderStage, WeightGraphStage, MusicTextStage,
     LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame,
 };
 

@@ -1,7 +1,10 @@
 #include "ingame/equipset/equip_set_machine.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+
+#include "common/equip_set_command.h"
 
 namespace {
 
@@ -10,9 +13,6 @@ constexpr std::string_view kJapaneseHeader = "\x95\x94\x88\xca/\x91\x95\x94\xf5\
 constexpr std::string_view kEnglishHeader = "category/name";
 constexpr std::string_view kCountWord = "\x8c\xc2\x82\xcc";
 
-constexpr long kRestoreBase = 11000;
-constexpr long kSaveBase = 12000;
-constexpr long kSetCount = 1000;
 constexpr uint16_t kFirstRowKey = 0x41; // 'A'
 constexpr uint16_t kCloseListKey = 0xDC;
 constexpr int kMaxChoiceRows = 26;     // letters A-Z
@@ -110,6 +110,13 @@ std::string StoredEquipValue(std::string_view slot, std::string_view item, bool 
             value.erase(at);
     }
     return value;
+}
+
+std::string EquipSetEntryKey(int set, int slot)
+{
+    char key[32];
+    std::snprintf(key, sizeof key, "EqSet_%02d_%02d", set, slot);
+    return key;
 }
 
 std::string CutToWholeCharacters(std::string_view text, size_t maxBytes, bool japanese)
@@ -221,27 +228,30 @@ void CEquipSetMachine::OnReady(CEquipSetWorld& world, int x, int y, std::string_
     }
     if (x != layout_.commandX || y != layout_.commandY)
         return;
-    if (world.GameInForeground() && !world.MenuVisible() && world.RightKeyDown()) {
+    // One look at the menu per frame: under Wine each is a round trip to another process.
+    const bool menuVisible = world.MenuVisible();
+    if (!menuVisible && world.GameInForeground() && world.RightKeyDown()) {
         world.OpenMenu();
         return;
     }
-    if (!world.MenuVisible())
+    if (!menuVisible)
         return;
-    const long command = world.TakeCommand();
-    const bool restore = command >= kRestoreBase && command < kRestoreBase + kSetCount;
-    const bool save = command >= kSaveBase && command < kSaveBase + kSetCount;
+    const EquipSetCommand command = DecodeEquipSetCommand(world.TakeCommand());
+    if (command.kind == EquipSetCommand::None)
+        return;
     // Without the character's save folder there is no set file: the command is used up.
-    if (!(restore || save) || !world.SetFileKnown())
+    if (!world.SetFileKnown()) {
+        world.HideMenu();
         return;
-    if (restore) {
-        setNumber_ = static_cast<int>(command - kRestoreBase);
+    }
+    setNumber_ = command.index;
+    if (command.kind == EquipSetCommand::Restore) {
         world.HideMenu();
         LoadSet(world);
         row_ = 0;
         setIndex_ = 0;
         state_ = TakeOff;
     } else {
-        setNumber_ = static_cast<int>(command - kSaveBase);
         // Rows the screen does not draw are stored empty, never as names left from a restore.
         std::memset(shownSlots_, 0, sizeof shownSlots_);
         std::memset(setItems_, 0, sizeof setItems_);
@@ -314,6 +324,9 @@ void CEquipSetMachine::OnPutOn(CEquipSetWorld& world, int x, int y, std::string_
         if (choice_ < -1)
             ++choice_;
         if (choice_ != -1)
+            return;
+        // Only a key closes the list: without the focus the next slot would be sought in this list.
+        if (!world.GameInForeground())
             return;
         // Two frames of the list without the item: say so and close the list.
         if (!EntryItem(setIndex_).empty()) {

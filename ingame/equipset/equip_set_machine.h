@@ -41,6 +41,9 @@ std::string_view SkipCountPrefix(std::string_view drawn);
 // first blank.
 std::string StoredEquipValue(std::string_view slot, std::string_view item, bool japanese);
 
+// The set file's key of one slot of a set: "EqSet_05_00".
+std::string EquipSetEntryKey(int set, int slot);
+
 // At most maxBytes bytes of `text`, never half a double-byte character (Shift-JIS lead bytes in a
 // Japanese game).
 std::string CutToWholeCharacters(std::string_view text, size_t maxBytes, bool japanese);
@@ -56,8 +59,8 @@ public:
     virtual bool MenuVisible() = 0;
     virtual void OpenMenu() = 0;
     virtual void HideMenu() = 0;
-    // Reads the launcher's command and clears it (0 when none).
-    virtual long TakeCommand() = 0;
+    // Reads the launcher's command (hub slot 24) and clears it (0 when none).
+    virtual int32_t TakeCommand() = 0;
     // False while the character's save folder is not known: no set file can be read or written.
     virtual bool SetFileKnown() = 0;
     virtual std::string ReadSetEntry(int set, int slot) = 0;

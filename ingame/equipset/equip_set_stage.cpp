@@ -5,21 +5,20 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "common/folders.h"
 #include "common/hub.h"
 #include "common/texts.h"
 #include "ingame/attach.h"
-#include "ingame/detour_table.h"
 #include "ingame/equipset/equip_set_machine.h"
+#include "ingame/files/save_names.h"
+#include "ingame/host_assets.h"
 #include "ingame/message_log.h"
 #include "ingame/ostrin_state.h"
 
 namespace {
 
-// The game's own sound effects for a set put on and a set stored (names of the game's sound folder).
-constexpr char kDoneSound[] = "\\equip.wav";
-constexpr char kStoreSound[] = "\\store.wav";
 constexpr char kSetFile[] = "\\Qvt_EquipSet.ini";
 constexpr char kSetSection[] = "Ostrin Dazurivo";
 constexpr size_t kNotFoundLineBytes = 1024;
@@ -30,13 +29,7 @@ const char* const kNotFound[2] = {"Equip Set: Cannot find equipment [%s] in your
                                   "\x81\x46%s\x82\xf0\x8e\x9d\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81\x42"};
 
 // The character's save folder (ANSI); empty until the game has read a save.
-std::string CharacterSaveFolderA();
-
-std::string SetFilePath()
-{
-    const std::string folder = CharacterSaveFolderA();
-    return folder.empty() ? std::string() : folder + kSetFile;
-}
+std::string CharacterSaveFolderA() { return CurrentSaveNames().characterSaveFolderA; }
 
 // The game, the launcher's hub and the set file, as the machine sees them. Handles are taken from
 // the hub each time they are needed: the hub's windows may come and go while the game runs.
@@ -46,7 +39,8 @@ public:
 
     bool GameInForeground() override
     {
-        HWND game = GameWindow;
+        // The library's own handle once a drawn text has found the window, else the hub's.
+        HWND game = GameWindow != nullptr ? GameWindow : SlotToWindow(ReadHubSlot(CachedHubWindow(), HUB_GAME_HWND));
         return game != nullptr && GetForegroundWindow() == game;
     }
 
@@ -88,7 +82,7 @@ public:
             ShowWindow(menu, SW_HIDE);
     }
 
-    long TakeCommand() override
+    int32_t TakeCommand() override
     {
         HWND hub = CachedHubWindow();
         const LONG command = ReadHubSlot(hub, HUB_EQUIPSET_COMMAND);
@@ -102,14 +96,14 @@ public:
     std::string ReadSetEntry(int set, int slot) override
     {
         char value[kEquipItemNameBytes] = {};
-        GetPrivateProfileStringA(kSetSection, EntryKey(set, slot).c_str(), "", value, sizeof value,
+        GetPrivateProfileStringA(kSetSection, EquipSetEntryKey(set, slot).c_str(), "", value, sizeof value,
                                  SetFilePath().c_str());
         return value;
     }
 
     void WriteSetEntry(int set, int slot, const std::string& value) override
     {
-        WritePrivateProfileStringA(kSetSection, EntryKey(set, slot).c_str(), value.c_str(), SetFilePath().c_str());
+        WritePrivateProfileStringA(kSetSection, EquipSetEntryKey(set, slot).c_str(), value.c_str(), SetFilePath().c_str());
     }
 
     void DrawHint(int x, int y) override;
@@ -122,8 +116,8 @@ public:
         SendLogLine(LibraryLogWindow(), line);
     }
 
-    void PlayDoneSound() override { PlayGameSound(kDoneSound); }
-    void PlayStoreSound() override { PlayGameSound(kStoreSound); }
+    void PlayDoneSound() override { PlayGameSound(kHostEquipSetDoneSound); }
+    void PlayStoreSound() override { PlayGameSound(kHostEquipSetStoreSound); }
 
     void BringRenderWindowToFront() override
     {
@@ -133,26 +127,33 @@ public:
     }
 
 private:
-    static HWND Menu() { return SlotToWindow(ReadHubSlot(CachedHubWindow(), HUB_EQUIPSET_HWND)); }
-
-    static std::string EntryKey(int set, int slot)
+    // The set file, looked up once per drawn text that needs it (the save names are copied under a
+    // lock); empty while no save folder is known.
+    const std::string& SetFilePath()
     {
-        char key[32];
-        std::snprintf(key, sizeof key, "EqSet_%02d_%02d", set, slot);
-        return key;
+        if (!pathLooked_) {
+            const std::string folder = CharacterSaveFolderA();
+            if (!folder.empty())
+                setFile_ = folder + kSetFile;
+            pathLooked_ = true;
+        }
+        return setFile_;
     }
+
+    static HWND Menu() { return SlotToWindow(ReadHubSlot(CachedHubWindow(), HUB_EQUIPSET_HWND)); }
 
     static void PlayGameSound(const char* name)
     {
-        const std::wstring& folder = Folders.soundFolder;
-        std::string path(folder.begin(), folder.end());
-        char pathA[MAX_PATH] = {};
-        WideCharToMultiByte(CP_ACP, 0, folder.c_str(), -1, pathA, MAX_PATH, nullptr, nullptr);
-        std::string file = std::string(pathA) + name;
+        char folder[MAX_PATH] = {};
+        if (WideCharToMultiByte(CP_ACP, 0, Folders.soundFolder.c_str(), -1, folder, MAX_PATH, nullptr, nullptr) <= 0)
+            return;
+        const std::string file = std::string(folder) + "\\" + name;
         PlaySoundA(file.c_str(), nullptr, SND_ASYNC | SND_FILENAME | SND_NODEFAULT);
     }
 
     HDC dc_;
+    bool pathLooked_ = false;
+    std::string setFile_;
 };
 
 void CGameEquipSetWorld::DrawHint(int x, int y)
@@ -181,10 +182,9 @@ void CGameEquipSetWorld::DrawHint(int x, int y)
     TextOutA(dc_, left, top, text, length);
 }
 
-// Reached from the text detour; trivially destructible.
+// Reached from the text detour, also after the library's statics are gone.
 CEquipSetMachine Machine;
-
-std::string CharacterSaveFolderA() { return std::string(); }
+static_assert(std::is_trivially_destructible_v<CEquipSetMachine>);
 
 } // namespace
 

@@ -13,6 +13,7 @@
 
 #include "tests/hostgame/game_data.h"
 #include "tests/hostgame/window_commands.h"
+#include "tests/hostgame/game_equip.h"
 #include "tests/hostgame/game_files.h"
 #include "tests/hostgame/scenario.h"
 
@@ -523,6 +524,7 @@ const Command kCommands[] = {
     {"drawtrace", CmdDrawTrace, false}, {"key", CmdKey, false},      {"hubwait", CmdHubWait, true},
     {"deletefile", CmdDeleteFile, false}, {"benchlist", CmdBenchList, true},
     {"savebmp", CmdSaveBmp, true},
+    {"equiprow", CmdEquipRow, false},   {"carry", CmdCarry, false},      {"equipscreen", CmdEquipScreen, true},
 };
 
 // What the game plays when no scenario file lies beside it: a screen to look at until it is closed.

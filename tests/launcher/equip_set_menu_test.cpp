@@ -132,14 +132,14 @@ TEST(EquipSetMenu, ChoicesGoToTheLibraryAndRenamesToTheCharactersFile)
     EXPECT_EQ(GetWindowLongW(hub, HUB_EQUIPSET_COMMAND), 12004);
     SetWindowLongW(hub, HUB_EQUIPSET_COMMAND, 0);
 
-    // Rename set 3 to nothing: the file holds an empty name and the row shows only "3:".
+    // Rename set 4 to nothing: the file holds an empty name and the row shows only "4:".
     Key(list, VK_LEFT);
     Settle(hub);
     SendMessageW(list, LB_SETCURSEL, 2, 0);
     Key(list, VK_RETURN);
     Settle(hub);
     EXPECT_EQ(Text(menu), kJa ? L"装備セットの編集" : L"Edit equip set");
-    SendMessageW(list, LB_SETCURSEL, 2, 0);
+    SendMessageW(list, LB_SETCURSEL, 3, 0);
     Key(list, VK_RETURN);
     HWND edit = nullptr;
     ASSERT_TRUE(WaitFor(10000, [&] {
@@ -149,12 +149,12 @@ TEST(EquipSetMenu, ChoicesGoToTheLibraryAndRenamesToTheCharactersFile)
     }));
     SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     PostMessageW(GetParent(edit), WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitFor(10000, [&] { return Rows(list).size() == 10 && Rows(list)[2] == L"3:"; }));
+    ASSERT_TRUE(WaitFor(10000, [&] { return Rows(list).size() == 10 && Rows(list)[3] == L"4:"; }));
     wchar_t value[64] = L"unset";
-    GetPrivateProfileStringW(L"Ostrin Dazurivo", L"EqSetName_02", L"unset", value, 64,
+    GetPrivateProfileStringW(L"Ostrin Dazurivo", L"EqSetName_03", L"unset", value, 64,
                              (folder + L"\\Qvt_EquipSet.ini").c_str());
     EXPECT_EQ(std::wstring(value), L"");
-    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 3);
 
     // Esc hides; no command was written by the rename.
     Key(list, VK_ESCAPE);

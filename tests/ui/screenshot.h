@@ -10,23 +10,17 @@
 #include <string>
 #include <vector>
 
-inline bool SaveWindowPicture(HWND window, const std::wstring& path, size_t* colours = nullptr)
+// Copies width x height pixels at (x, y) of `source` into a BMP file at `path`.
+inline bool SavePictureFromDc(HDC source, int x, int y, int width, int height, const std::wstring& path,
+                              size_t* colours)
 {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-    GdiFlush();
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    int width = rect.right - rect.left;
-    int height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0)
         return false;
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    HDC windowDc = GetWindowDC(window);
-    BitBlt(dc, 0, 0, width, height, windowDc, 0, 0, SRCCOPY);
-    ReleaseDC(window, windowDc);
+    BitBlt(dc, 0, 0, width, height, source, x, y, SRCCOPY);
     SelectObject(dc, old);
 
     BITMAPINFOHEADER info{sizeof(info), width, height, 1, 24, BI_RGB};
@@ -59,4 +53,29 @@ inline bool SaveWindowPicture(HWND window, const std::wstring& path, size_t* col
               WriteFile(out, pixels.data(), static_cast<DWORD>(pixels.size()), &written, nullptr);
     CloseHandle(out);
     return ok;
+}
+
+inline bool SaveWindowPicture(HWND window, const std::wstring& path, size_t* colours = nullptr)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    GdiFlush();
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    HDC windowDc = GetWindowDC(window);
+    bool saved = SavePictureFromDc(windowDc, 0, 0, rect.right - rect.left, rect.bottom - rect.top, path, colours);
+    ReleaseDC(window, windowDc);
+    return saved;
+}
+
+// The same from the screen where `window` lies, for a window of another process (its own surface
+// is not reachable from here); whatever lies on top of it shows too.
+inline bool SaveScreenPicture(HWND window, const std::wstring& path, size_t* colours = nullptr)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    HDC screenDc = GetDC(nullptr);
+    bool saved = SavePictureFromDc(screenDc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, path,
+                                   colours);
+    ReleaseDC(nullptr, screenDc);
+    return saved;
 }
