@@ -13,6 +13,7 @@
 
 #include "tests/hostgame/game_data.h"
 #include "tests/hostgame/game_files.h"
+#include "tests/hostgame/game_save.h"
 #include "tests/hostgame/scenario.h"
 
 // The engine marker that the launcher looks for in the game program.
@@ -515,6 +516,7 @@ const Command kCommands[] = {
     {"setword", CmdSetWord, false},     {"charname", CmdCharName, false}, {"dumpbmp", CmdDumpBmp, true},
     // The files the game reads and writes (game_files.cpp).
     {"musiclist", CmdMusicList, false}, {"writeconst", CmdWriteConst, false},
+    {"save", CmdSave, false}, {"waitfile", CmdWaitFile, false}, {"writes", CmdWrites, false}, // game_save.cpp
 };
 
 // What the game plays when no scenario file lies beside it: a screen to look at until it is closed.
