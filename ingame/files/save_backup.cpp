@@ -85,12 +85,14 @@ void StartBackup(const SaveNames& names)
 {
     SaveBackupLock lock;
     SaveBackupState& state = TheSaveBackup;
-    if (state.busy)
+    bool sameCharacter = std::wcscmp(state.runSaveFolder, names.characterSaveFolder) == 0;
+    if (state.busy && sameCharacter)
         return; // the writes of this save go into the numbered folder in use
     state.busy = true;
     state.failed = false;
-    // Another character's saves start a run of their own.
-    if (std::wcscmp(state.runSaveFolder, names.characterSaveFolder) != 0) {
+    // Another character's saves start a run of their own (an unfinished backup of the last one
+    // keeps its folder without a note).
+    if (!sameCharacter) {
         state.runFolder[0] = 0;
         state.numberedFolder[0] = 0;
         state.counter = -1;
