@@ -128,7 +128,7 @@ void OpenMirror(HANDLE file, const wchar_t* full, DWORD access, DWORD share, LPS
 {
     SaveBackupLock lock;
     SaveBackupState& state = TheSaveBackup;
-    if (!state.busy || state.failed || state.numberedFolder[0] == 0)
+    if (!state.busy || state.numberedFolder[0] == 0)
         return;
     // A handle value the game reused before our close of its old mirror ran: that mirror is done.
     if (MirrorHandle* stale = FindMirror(file)) {
