@@ -12,6 +12,7 @@
 #include "common/texts.h"
 #include "ingame/attach.h"
 #include "ingame/detour_table.h"
+#include "ingame/files/backup_rules.h"
 #include "ingame/files/file_watch.h"
 #include "ingame/files/save_backup.h"
 #include "ingame/ostrin_state.h"
@@ -192,7 +193,10 @@ BOOL WINAPI Hook_WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD w
     }
     BOOL ok = True_WriteFile(file, bytes, toWrite, written, overlapped);
     DWORD error = GetLastError();
-    SaveBackupMirrorWrite(file, bytes, toWrite);
+    bool countKnown = overlapped == nullptr && written != nullptr;
+    DWORD reached = BytesThatReachedFile(ok, !ok && error == ERROR_IO_PENDING, countKnown, countKnown ? *written : 0,
+                                         toWrite);
+    SaveBackupMirrorWrite(file, bytes, reached, overlapped);
     delete[] copy;
     SetLastError(error);
     return ok;

@@ -17,9 +17,11 @@ void SaveBackupMirrorOpen(HANDLE file, LPCWSTR name, DWORD access, DWORD share, 
 // After the game's seek: the same seek on the mirror (`distanceHigh` as the game passed it in,
 // before the call changed it; null when the game passed none).
 void SaveBackupMirrorSeek(HANDLE file, LONG distance, const LONG* distanceHigh, DWORD method);
-// After the game's write: the bytes that went to the file, written to the mirror.
-void SaveBackupMirrorWrite(HANDLE file, LPCVOID buffer, DWORD count);
+// After the game's write: the bytes that went to the file (`count` of them), written to the
+// mirror; at the offset the game's OVERLAPPED named when it passed one (only read, never used).
+void SaveBackupMirrorWrite(HANDLE file, LPCVOID buffer, DWORD count, const OVERLAPPED* at);
 // After the game's close: closes the mirror.
 void SaveBackupMirrorClose(HANDLE file);
-// On the game's saved message: the note and picture of the backup.
+// On the game's saved message: the note and picture of the backup in progress, when every mirror
+// of the save was written whole; nothing when no backup is in progress.
 void FinishSaveBackup();

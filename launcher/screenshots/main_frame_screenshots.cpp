@@ -11,7 +11,7 @@
 #include "common/texts.h"
 #include "launcher/hub_commands.h"
 #include "launcher/screenshots/screenshot_area.h"
-#include "launcher/screenshots/screenshot_encoder.h"
+#include "common/image_encoder.h"
 
 namespace {
 

@@ -73,14 +73,6 @@ std::string FullPath(const std::string& folder, const char* name)
     return full;
 }
 
-int FileIndex(const std::string& name)
-{
-    for (int i = 0; i < kSaveFileCount; ++i)
-        if (name + ".s1" == kSaveFiles[i].name || name == kSaveFiles[i].name)
-            return i;
-    return -1;
-}
-
 // ---- a look into the library ----
 
 // Whether the library's image holds the words `words` one after the other.
@@ -120,6 +112,18 @@ HWND Hub()
 }
 
 } // namespace
+
+int SaveFileCount() { return kSaveFileCount; }
+const char* SaveFileName(int file) { return file >= 0 && file < kSaveFileCount ? kSaveFiles[file].name : ""; }
+uint32_t SaveFileSize(int file) { return file >= 0 && file < kSaveFileCount ? kSaveFiles[file].size : 0; }
+
+int SaveFileIndex(const std::string& name)
+{
+    for (int i = 0; i < kSaveFileCount; ++i)
+        if (name + ".s1" == kSaveFiles[i].name || name == kSaveFiles[i].name)
+            return i;
+    return -1;
+}
 
 // pattern <size>...: heap blocks back to back, nothing else allocated between them.
 void CmdPattern(const ScenarioLine& line)
@@ -187,8 +191,8 @@ void CmdLoadSave(const ScenarioLine& line)
     std::string folder = line.words.empty() ? "save" : DecodeEscapes(line.words[0]);
     std::vector<int> files;
     for (size_t i = 1; i < line.words.size(); ++i)
-        if (FileIndex(line.words[i]) >= 0)
-            files.push_back(FileIndex(line.words[i]));
+        if (SaveFileIndex(line.words[i]) >= 0)
+            files.push_back(SaveFileIndex(line.words[i]));
     if (line.words.size() <= 1)
         for (int f = 0; f < kSaveFileCount; ++f)
             files.push_back(f);
@@ -349,7 +353,7 @@ void CmdBenchFrames(const ScenarioLine& line)
 // library found), from word <word> on. "setword <words written>", or "setword -1" past the end.
 void CmdSetWord(const ScenarioLine& line)
 {
-    int f = line.words.empty() ? -1 : FileIndex(line.words[0]);
+    int f = line.words.empty() ? -1 : SaveFileIndex(line.words[0]);
     int written = -1;
     if (f >= 0 && !g_loads.empty() && g_loads.back()[f].buffer) {
         const LoadedArray& array = g_loads.back()[f];

@@ -4,6 +4,9 @@
 // library's memory for what it found. Also long texts, hub slot access and a timed frame loop.
 #include <windows.h>
 
+#include <cstdint>
+#include <string>
+
 #include "tests/hostgame/scenario.h"
 
 // Provided by hostgame.cpp.
@@ -12,6 +15,13 @@ HWND HostgameWindow();
 HDC HostgameBackDC();
 int HostgameWidth();
 int HostgameHeight();
+
+// The nine save files the game keeps in a save folder, in the order of "savefiles".
+int SaveFileCount();
+const char* SaveFileName(int file);
+uint32_t SaveFileSize(int file);
+// The index of a save file named "gdata" or "gdata.s1"; -1 for another name.
+int SaveFileIndex(const std::string& name);
 
 void CmdPattern(const ScenarioLine& line);
 void CmdNames(const ScenarioLine& line);

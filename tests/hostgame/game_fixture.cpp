@@ -170,8 +170,25 @@ std::string QvtIni(const std::vector<std::string>& lines)
     return text;
 }
 
+namespace {
+
+// A game folder given by its path, read the way a TempDir is.
+struct GameFolder {
+    std::wstring path;
+    const std::wstring& Path() const { return path; }
+    std::wstring operator/(const std::wstring& child) const { return path + L"\\" + child; }
+};
+
+} // namespace
+
 GameRunResult RunGame(const TempDir& folder, const GameRunOptions& options)
 {
+    return RunGame(folder.Path(), options);
+}
+
+GameRunResult RunGame(const std::wstring& folderPath, const GameRunOptions& options)
+{
+    const GameFolder folder{folderPath};
     GameRunResult run;
     const std::wstring build = HostgameDir();
     const std::wstring tools = folder / L"OstrinVadavuvu";

@@ -83,6 +83,9 @@ private:
 
 // Builds the folder layout in `folder` and runs the game once.
 GameRunResult RunGame(const TempDir& folder, const GameRunOptions& options);
+// The same in a game folder given by its path, for a folder that must stay where it is (one that
+// scripts/test prepared).
+GameRunResult RunGame(const std::wstring& folder, const GameRunOptions& options);
 
 // "[OstrinVadavuvu_v5]" followed by the given "key=value" lines.
 std::string QvtIni(const std::vector<std::string>& lines);

@@ -15,6 +15,7 @@
 #include "tests/hostgame/window_commands.h"
 #include "tests/hostgame/game_equip.h"
 #include "tests/hostgame/game_files.h"
+#include "tests/hostgame/game_save.h"
 #include "tests/hostgame/scenario.h"
 
 // The engine marker that the launcher looks for in the game program.
@@ -525,6 +526,7 @@ const Command kCommands[] = {
     {"deletefile", CmdDeleteFile, false}, {"benchlist", CmdBenchList, true},
     {"savebmp", CmdSaveBmp, true},
     {"equiprow", CmdEquipRow, false},   {"carry", CmdCarry, false},      {"equipscreen", CmdEquipScreen, true},
+    {"save", CmdSave, false}, {"waitfile", CmdWaitFile, false}, {"writes", CmdWrites, false}, // game_save.cpp
 };
 
 // What the game plays when no scenario file lies beside it: a screen to look at until it is closed.

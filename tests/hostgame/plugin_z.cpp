@@ -55,6 +55,17 @@ PLUGIN_EXPORT zWrite(const void* source, int handle, int size, int d)
     return static_cast<int>(written);
 }
 
+// Not intercepted by the library either: moves a save stream's file pointer (SetFilePointer) and
+// returns the new position.
+PLUGIN_EXPORT zSeek(int handle, int offset, int method, int d)
+{
+    PluginLog(PluginModule(), "zSeek %d %d %d %d", handle, offset, method, d);
+    HANDLE file = Stream(handle);
+    if (!file)
+        return -1;
+    return static_cast<int>(SetFilePointer(file, offset, nullptr, static_cast<DWORD>(method)));
+}
+
 PLUGIN_EXPORT zClose(int handle, int b, int c, int d)
 {
     PluginLog(PluginModule(), "zClose %d %d %d %d", handle, b, c, d);

@@ -1,4 +1,4 @@
-#include "launcher/screenshots/screenshot_encoder.h"
+#include "common/image_encoder.h"
 
 #include <objidl.h>
 #include <gdiplus.h>

@@ -1,5 +1,5 @@
 #pragma once
-// Saving a captured bitmap through GDI+ (started by the launcher's run function).
+// Saving a captured bitmap through GDI+ (started by the program, or by the in-game library at attach).
 #include <windows.h>
 
 // The index of the GDI+ image encoder whose MIME type is exactly `mimeType`, with its class id in
