@@ -17,6 +17,7 @@
 #include "ingame/message_log.h"
 #include "ingame/ostrin_state.h"
 #include "ingame/overlays/info_layer.h"
+#include "ingame/overlays/weight_graph.h"
 #include "ingame/text_dispatcher.h"
 #include "common/program_start.h"
 #include "tests/support/test_support.h"
@@ -578,9 +579,16 @@ TEST_F(OstrinStateTest, DrawnTextsAreReadOnlyUpToTheirCount)
     OstrinState.family = 3;
     OstrinState.listRowX = 100;
     OstrinState.weightHeaderY = 200;
+    const int savedPage = OstrinState.page;
+    const int savedRow = OstrinState.selectedRow;
+    OstrinState.page = OstrinState.selectedRow = 0; // the first row: entry 0 of the index above
+    WeightAfterAction = -1;
     trueCalls = 0;
     dispatch(150, 200, atPageEnd("12(3)"), 5);
     EXPECT_EQ(trueCalls, 1);
+    EXPECT_EQ(WeightAfterAction, 0) << "the row's count was read (an item of weight 0 adds nothing)";
+    OstrinState.page = savedPage;
+    OstrinState.selectedRow = savedRow;
     TheGameArrays.invindex = GameArray{};
     TheGameArrays.invindex.state = kArraySearchFailed;
     OstrinState.listRowX = OstrinState.weightHeaderY = 0;
