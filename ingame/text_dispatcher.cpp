@@ -101,10 +101,14 @@ LONG DispatchTabbedTextOutA(TabbedTextOutFunction trueFunction, HDC dc, int x, i
 {
     if (text == nullptr)
         return trueFunction(dc, x, y, text, count, tabCount, tabPositions, tabOrigin);
+    LONG result;
     try {
-        return Dispatch(trueFunction, dc, x, y, text, count, tabCount, tabPositions, tabOrigin);
+        result = Dispatch(trueFunction, dc, x, y, text, count, tabCount, tabPositions, tabOrigin);
     } catch (...) {
         // Nothing may unwind into the game's frames; the text is drawn as the game asked.
-        return trueFunction(dc, x, y, text, count, tabCount, tabPositions, tabOrigin);
+        result = trueFunction(dc, x, y, text, count, tabCount, tabPositions, tabOrigin);
     }
+    // A mark belongs to the text it was set for, also when a stage drew that text itself.
+    TheQuickSearchMark = QuickSearchMark{};
+    return result;
 }

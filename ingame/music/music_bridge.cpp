@@ -1,5 +1,7 @@
 #include "ingame/music/music_bridge.h"
 
+#include <mmsystem.h>
+
 #include <cstring>
 #include <type_traits>
 
@@ -22,11 +24,19 @@ struct MusicBridgeState {
     bool played;
     CMapChangeResend resend;
     CMusicEvents events;
+    // Character 57's name as last read for the event rules, and when.
+    char eventName[kGameNameBytes + 1];
+    bool eventNameRead;
+    DWORD eventNameReadAt;
 };
 MusicBridgeState Bridge{};
 static_assert(std::is_trivially_destructible_v<MusicBridgeState>);
 
 bool MusicOn() { return Settings.enMusicVadavuvu != 0; }
+
+// The name is read through ReadProcessMemory, a server round trip under Wine, and a flag may wait
+// for it over every text of a whole map: it is read afresh at most this often.
+constexpr DWORD kEventNamePollMs = 100;
 
 void CopyPath(char (&dest)[kMusicPathBytes], const char* source)
 {
@@ -87,7 +97,7 @@ void SendMusicPlay(const char* name, int32_t loop)
     SendMessageW(panel, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
 }
 
-void CheckMusicConditions(int y, const char* text)
+void CheckMusicConditions(int y, std::string_view text)
 {
     const GameArrays& arrays = TheGameArrays;
     const COstrinState& state = OstrinState;
@@ -98,13 +108,20 @@ void CheckMusicConditions(int y, const char* text)
     // In an English game the ring's newest entry is this very text when it is on the message row.
     input.battle = IsBattleText(onMessageRow, GameLanguage == 0, text, RingText(2), RingText(1));
 
-    char name[kGameNameBytes + 1] = {};
     if (Bridge.events.NeedsName(input.mapId) && arrays.cdatan.Found()) {
-        ReadCharacterName(arrays, kEventCharacter, name, sizeof name);
-        input.characterName = name;
+        // Fresh on the first text that needs it (the arrival), then at most every poll interval.
+        DWORD now = timeGetTime();
+        if (!Bridge.eventNameRead || now - Bridge.eventNameReadAt >= kEventNamePollMs) {
+            ReadCharacterName(arrays, kEventCharacter, Bridge.eventName, sizeof Bridge.eventName);
+            Bridge.eventNameRead = true;
+            Bridge.eventNameReadAt = now;
+        }
+        input.characterName = Bridge.eventName;
         input.raidState = arrays.cdata().Found() &&
                           ReadGameRecordWord(arrays.cdata(), kEventCharacter, kCdataRecordWords,
                                              kEventCharacterStateWord) == kRaidState;
+    } else {
+        Bridge.eventNameRead = false;
     }
 
     MusicEventActions actions = Bridge.events.Check(input);
@@ -122,7 +139,7 @@ int MusicTextStage(const TextCall& call, LONG&)
         CopyPath(track, Bridge.lastRealTrack);
         SendMusicPlay(track, kMusicLoopForever);
     }
-    CheckMusicConditions(call.y, call.text);
+    CheckMusicConditions(call.y, DrawnText(call.text, call.count));
     return 1;
 }
 

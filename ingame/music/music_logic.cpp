@@ -32,12 +32,12 @@ bool IsSjisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0
 
 char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// `part` at `text`, both read from a character start.
-bool MatchesAt(const char* text, const char* part)
+// `part` at `text`, both read from a character start; `end` bounds the text.
+bool MatchesAt(const char* text, const char* end, const char* part)
 {
     bool trail = false;
     for (; *part; ++part, ++text) {
-        if (*text == '\0')
+        if (text == end || *text == '\0')
             return false;
         char a = *text;
         char b = *part;
@@ -60,21 +60,27 @@ void Add(MusicEventActions& actions, int track)
 
 } // namespace
 
-bool ContainsFoldedSjis(const char* text, const char* part)
+bool ContainsFoldedSjis(std::string_view text, const char* part)
 {
-    if (text == nullptr || part == nullptr)
+    if (part == nullptr)
         return false;
     if (*part == '\0')
         return true;
-    for (const char* p = text; *p;) {
-        if (MatchesAt(p, part))
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data(); p != end && *p;) {
+        if (MatchesAt(p, end, part))
             return true;
-        if (IsSjisLead(static_cast<unsigned char>(*p)) && p[1] != '\0')
+        if (IsSjisLead(static_cast<unsigned char>(*p)) && p + 1 != end && p[1] != '\0')
             p += 2;
         else
             ++p;
     }
     return false;
+}
+
+bool ContainsFoldedSjis(const char* text, const char* part)
+{
+    return text != nullptr && ContainsFoldedSjis(std::string_view(text), part);
 }
 
 bool IsPseudoTrack(const char* name)
@@ -182,9 +188,9 @@ MusicEventActions CMusicEvents::Check(const MusicEventInput& input)
     return actions;
 }
 
-bool IsBattleText(bool onMessageRow, bool englishGame, const char* text, const char* older, const char* previous)
+bool IsBattleText(bool onMessageRow, bool englishGame, std::string_view text, const char* older, const char* previous)
 {
-    if (!onMessageRow || text == nullptr)
+    if (!onMessageRow)
         return false;
     if (ContainsFoldedSjis(text, kAmbushJa))
         return true;

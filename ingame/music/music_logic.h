@@ -4,6 +4,7 @@
 // texts calls for. Everything here is fixed storage; the bridge's state lives for the whole run.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 struct MusicRequestRecord;
@@ -54,7 +55,7 @@ private:
 struct MusicEventInput {
     int32_t mapId = 0;                // gdata word 20 (0 while gdata is unknown)
     const char* characterName = nullptr; // character 57's name, null while unknown
-    const char* text = "";            // the drawn text
+    std::string_view text;            // the drawn text (DrawnText: bounded by the game's count)
     bool battle = false;              // the battle text was drawn (IsBattleText)
     bool raidState = false;           // cdata is known and character 57's word 9 is -3
 };
@@ -85,11 +86,12 @@ private:
 // Whether the drawn text starts a battle: on the message row, the Japanese ambush line, or in an
 // English game the last three message-row texts (`older`, `previous`, the current text) holding
 // "Ambush!", "Danger" and "Level:".
-bool IsBattleText(bool onMessageRow, bool englishGame, const char* text, const char* older, const char* previous);
+bool IsBattleText(bool onMessageRow, bool englishGame, std::string_view text, const char* older, const char* previous);
 
 // Whether `text` contains `part`, folding only single-byte A-Z (the second byte of a Shift-JIS
-// character is never folded).
+// character is never folded). The second form reads only the bytes of the view.
 bool ContainsFoldedSjis(const char* text, const char* part);
+bool ContainsFoldedSjis(std::string_view text, const char* part);
 
 // ---- the request record ----
 

@@ -76,16 +76,16 @@ const char kCasinoJapanese[] = "\x83\x4a\x83\x57\x83\x6d\x81\x73\x83\x74\x83\x48
                                "\x83\x4e\x83\x62\x83\x4c\x81\x5b\x81\x74\x82\xd6\x82\xe6\x82\xa4\x82\xb1\x82\xbb"
                                "\x81\x42";
 
-bool InList(const char* text, const char* const* words, size_t count)
+bool InList(std::string_view text, const char* const* words, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
-        if (std::strcmp(text, words[i]) == 0)
+        if (text == words[i])
             return true;
     }
     return false;
 }
 
-bool IsGameWord(const char* text, const GameWords& words)
+bool IsGameWord(std::string_view text, const GameWords& words)
 {
     if (GameLanguage == 0 ? InList(text, words.english, words.englishCount)
                           : InList(text, words.japanese, words.japaneseCount))
@@ -167,10 +167,10 @@ void DrawNewGameWarning(HDC dc, int x, int y)
         Settings.*setting = 0;
 }
 
-void UpdateCasinoFlag(const char* text)
+void UpdateCasinoFlag(std::string_view text)
 {
     if (!state.casino) {
-        if (std::strcmp(text, GameLanguage == 0 ? kCasinoEnglish : kCasinoJapanese) == 0) {
+        if (text == (GameLanguage == 0 ? kCasinoEnglish : kCasinoJapanese)) {
             state.casino = true;
             state.casinoSatiety = PlayerWord(22);
         }
@@ -180,7 +180,7 @@ void UpdateCasinoFlag(const char* text)
     }
 }
 
-void DrawBurden(HDC dc, int x, int y, const char* text)
+void DrawBurden(HDC dc, int x, int y, std::string_view text)
 {
     DWORD now = OverlayClock();
     if (TheGameArrays.cdata().Found()) {
@@ -204,19 +204,19 @@ void DrawBurden(HDC dc, int x, int y, const char* text)
         state.burdenChange = 0.0;
 }
 
-void DrawSleepiness(HDC dc, int x, int y, const char* text)
+void DrawSleepiness(HDC dc, int x, int y, std::string_view text)
 {
     if (x < kStatusWordMaxX && IsGameWord(text, kSleepWords))
         DrawWhiteNumber(dc, BesideWordX(x), y, GdataWord(90));
 }
 
-void DrawWet(HDC dc, int x, int y, const char* text)
+void DrawWet(HDC dc, int x, int y, std::string_view text)
 {
     if (x < kStatusWordMaxX && IsGameWord(text, kWetWords))
         DrawWhiteNumber(dc, BesideWordX(x), y, PlayerWord(259));
 }
 
-void DrawSatiety(HDC dc, int x, int y, const char* text)
+void DrawSatiety(HDC dc, int x, int y, std::string_view text)
 {
     int satiety = PlayerWord(22);
     if (SatietyHidden(Settings.iSatietyPos, satiety))
@@ -343,7 +343,7 @@ bool AtStatusAnchor(int x, int y)
     return x == OstrinState.statusAnchor.x && y == OstrinState.statusAnchor.y;
 }
 
-void DrawInfoLayer(HDC dc, int x, int y, const char* text)
+void DrawInfoLayer(HDC dc, int x, int y, std::string_view text)
 {
     if (!state.loaded)
         LoadItems();
@@ -373,7 +373,7 @@ void DrawInfoLayer(HDC dc, int x, int y, const char* text)
 
 int InfoLayerStage(const TextCall& call, LONG&)
 {
-    DrawInfoLayer(call.dc, call.x, call.y, call.text);
+    DrawInfoLayer(call.dc, call.x, call.y, DrawnText(call.text, call.count));
     return 1;
 }
 

@@ -4,6 +4,7 @@
 // draws, before the game draws it, on the game's window thread; it never suppresses a text.
 #include <windows.h>
 
+#include <string_view>
 #include <type_traits>
 
 #include "ingame/text_dispatcher.h"
@@ -46,8 +47,8 @@ COLORREF InfoLayerForeColor(HDC dc, const InfoLayerItem& item);
 COLORREF InfoLayerBackColor(HDC dc, const InfoLayerItem& item);
 
 // The dispatcher's stage: draws what belongs beside or near this text; always leaves the text
-// to the game.
-void DrawInfoLayer(HDC dc, int x, int y, const char* text);
+// to the game. `text` is the drawn text (DrawnText), never read past the game's count.
+void DrawInfoLayer(HDC dc, int x, int y, std::string_view text);
 
 // The same as the dispatcher's stage; leaves the text to the game.
 int InfoLayerStage(const TextCall& call, LONG& result);

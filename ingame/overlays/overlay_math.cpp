@@ -237,10 +237,14 @@ bool IsWeightRowAt(int x, int y, int rowX, int weightY)
     return x > rowX && x < rowX + 400 && y == weightY;
 }
 
-bool ReadRowCount(const char* text, bool v116, int& count)
+bool ReadRowCount(std::string_view drawn, bool v116, int& count)
 {
-    if (text == nullptr)
-        return false;
+    // The numbers stand at the start of the row's text; a terminated copy of its head is enough
+    // for sscanf, which would otherwise read on to a NUL past what the game drew.
+    char text[64];
+    size_t length = drawn.size() < sizeof text - 1 ? drawn.size() : sizeof text - 1;
+    drawn.copy(text, length);
+    text[length] = '\0';
     if (v116) {
         int number = 1;
         std::sscanf(text, "%d", &number);

@@ -3,6 +3,7 @@
 // colours and directions. No window or device context is touched here.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // ---- information layer ----
 
@@ -71,8 +72,9 @@ bool IsWeightHeaderAt(int x, int y, int headerX, int headerY, int gameLanguage, 
 // Whether (x, y) lies on the weight column of a list row: X the row x, Y the weight column y.
 bool IsWeightRowAt(int x, int y, int rowX, int weightY);
 // The count the row text names: "%d" under the "1.16" variant (1 when absent), else the first
-// of "%d(%d)". False when the text names none.
-bool ReadRowCount(const char* text, bool v116, int& count);
+// of "%d(%d)". False when the text names none. Only the text's own bytes are read (it need not
+// end in a NUL).
+bool ReadRowCount(std::string_view text, bool v116, int& count);
 
 // ---- quest arrow ----
 

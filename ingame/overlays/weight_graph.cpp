@@ -115,7 +115,7 @@ void FillWeightBar(HDC dc, int u, int64_t value, int64_t maximum, COLORREF color
     FillRect(dc, &bar, OverlayBrush(color));
 }
 
-void DrawWeightGraph(HDC dc, int, int, const char* text, bool rowCase)
+void DrawWeightGraph(HDC dc, int, int, std::string_view text, bool rowCase)
 {
     int32_t item = SelectedItem();
     if (item < 0)
@@ -175,8 +175,8 @@ int WeightGraphStage(const TextCall& call, LONG&)
 {
     const COstrinState& state = OstrinState;
     if (IsWeightHeaderAt(call.x, call.y, state.listHeaderX, state.listHeaderY, GameLanguage, state.variant.v116))
-        DrawWeightGraph(call.dc, call.x, call.y, call.text, false);
+        DrawWeightGraph(call.dc, call.x, call.y, DrawnText(call.text, call.count), false);
     else if (IsWeightRowAt(call.x, call.y, state.listRowX, state.weightHeaderY))
-        DrawWeightGraph(call.dc, call.x, call.y, call.text, true);
+        DrawWeightGraph(call.dc, call.x, call.y, DrawnText(call.text, call.count), true);
     return 1;
 }

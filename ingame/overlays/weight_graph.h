@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string_view>
 
 #include "ingame/text_dispatcher.h"
 
@@ -12,7 +13,8 @@
 // the text to the game.
 int WeightGraphStage(const TextCall& call, LONG& result);
 
-void DrawWeightGraph(HDC dc, int x, int y, const char* text, bool rowCase);
+// `text` is the drawn text (DrawnText).
+void DrawWeightGraph(HDC dc, int x, int y, std::string_view text, bool rowCase);
 // One bar, at the graph's x offset `u`, in `color`.
 void FillWeightBar(HDC dc, int u, int64_t value, int64_t maximum, COLORREF color);
 // The burden after the list's action on `count` pieces of item `item`.

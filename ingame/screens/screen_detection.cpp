@@ -23,7 +23,7 @@ void Decide(COstrinState& state, ScreenOutcome& outcome, int family, int subKind
 
 // The message row: prompts that open an item list, and the unequip, treasure-map and saved
 // messages. English messages come word by word and are matched against the message ring.
-void MessageRowRule(COstrinState& state, const char* text, int language, ScreenOutcome& outcome)
+void MessageRowRule(COstrinState& state, std::string_view text, int language, ScreenOutcome& outcome)
 {
     MessageMatch match = language == 1
                              ? MatchJapaneseMessage(text)
@@ -50,17 +50,17 @@ void MessageRowRule(COstrinState& state, const char* text, int language, ScreenO
     }
 }
 
-void SetOwner(COstrinState& state, const char* text, size_t bytes)
+void SetOwner(COstrinState& state, std::string_view text, size_t bytes)
 {
     if (bytes > sizeof state.owner - 1)
         bytes = sizeof state.owner - 1;
-    std::memcpy(state.owner, text, bytes);
+    std::memcpy(state.owner, text.data(), bytes);
     state.owner[bytes] = '\0';
 }
 
 } // namespace
 
-ScreenOutcome RunScreenRules(COstrinState& state, HDC dc, int x, int y, const char* text)
+ScreenOutcome RunScreenRules(COstrinState& state, HDC dc, int x, int y, std::string_view text)
 {
     ScreenOutcome outcome;
     const int language = GameLanguage == 1 ? 1 : 0;
@@ -158,9 +158,9 @@ ScreenOutcome RunScreenRules(COstrinState& state, HDC dc, int x, int y, const ch
     return outcome;
 }
 
-void COstrinState::DetectScreen(HDC dc, int x, int y, const char* text, int)
+void COstrinState::DetectScreen(HDC dc, int x, int y, const char* text, int count)
 {
-    ScreenOutcome outcome = RunScreenRules(*this, dc, x, y, text);
+    ScreenOutcome outcome = RunScreenRules(*this, dc, x, y, DrawnText(text, count));
     if (outcome.screenKind != 0 && outcome.screenKind != lastScreenKind) {
         lastScreenKind = outcome.screenKind;
         // Under Wine a write to the launcher's window waits for its thread: only on a change.

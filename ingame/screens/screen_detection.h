@@ -4,6 +4,8 @@
 // launcher through the hub's slot only when it changes.
 #include <windows.h>
 
+#include <string_view>
+
 class COstrinState;
 
 // The x of the dialogue's impression column (0 while unset).
@@ -16,5 +18,6 @@ struct ScreenOutcome {
 };
 
 // The rules for one drawn text, in their order; family, sub-kind, owner, the skip-once,
-// treasure-map and shop flags and the alias-list position are updated in `state`.
-ScreenOutcome RunScreenRules(COstrinState& state, HDC dc, int x, int y, const char* text);
+// treasure-map and shop flags and the alias-list position are updated in `state`. `text` is the
+// drawn text (DrawnText), never read past the game's count.
+ScreenOutcome RunScreenRules(COstrinState& state, HDC dc, int x, int y, std::string_view text);

@@ -53,18 +53,18 @@ void TitleMap::Enter(int gameLanguage)
     }
 }
 
-int TitleMap::Find(const char* text) const
+int TitleMap::Find(std::string_view text) const
 {
     int count = count_.load(std::memory_order_acquire);
     for (int i = 0; i < count; ++i)
-        if (std::strcmp(entries_[i].text, text) == 0)
+        if (text == entries_[i].text)
             return entries_[i].row.load(std::memory_order_relaxed);
     return -1;
 }
 
-bool Contains(const char* text, const char* needle)
+bool Contains(std::string_view text, std::string_view needle)
 {
-    return text != nullptr && std::strstr(text, needle) != nullptr;
+    return text.find(needle) != std::string_view::npos;
 }
 
 // ---- the message row ----
@@ -126,10 +126,10 @@ const EnglishPhrase kEnglishPhrases[] = {
 const EnglishPhrase kSavedPhrase = {{"Your ", "game ", "has ", "been ", "saved ", "successfully."}, 6,
                                     Event(MessageEvent::Saved)};
 
-bool PhraseMatches(const EnglishPhrase& phrase, const char* text, const EarlierWords& earlier)
+bool PhraseMatches(const EnglishPhrase& phrase, std::string_view text, const EarlierWords& earlier)
 {
     const char* last = phrase.words[phrase.count - 1];
-    if (last != nullptr && std::strcmp(text, last) != 0)
+    if (last != nullptr && text != last)
         return false;
     for (int back = 1; back < phrase.count; ++back)
         if (std::strcmp(earlier(back), phrase.words[phrase.count - 1 - back]) != 0)
@@ -147,7 +147,7 @@ const char* EarlierWords::operator()(int back) const
     return ring[index] ? ring[index] : "";
 }
 
-MessageMatch MatchJapaneseMessage(const char* text)
+MessageMatch MatchJapaneseMessage(std::string_view text)
 {
     for (const JapanesePrompt& prompt : kJapanesePrompts)
         if (Contains(text, prompt.text))
@@ -155,7 +155,7 @@ MessageMatch MatchJapaneseMessage(const char* text)
     return {};
 }
 
-MessageMatch MatchEnglishMessage(const char* text, const EarlierWords& earlier)
+MessageMatch MatchEnglishMessage(std::string_view text, const EarlierWords& earlier)
 {
     for (const EnglishPhrase& phrase : kEnglishPhrases)
         if (PhraseMatches(phrase, text, earlier))
@@ -190,10 +190,10 @@ const char kEquipment[] = "\x91\x95\x94\xF5\x95\x69";            // 装備品
 constexpr size_t kOwnerSuffixBytes = sizeof kOwnerSuffix - 1;
 } // namespace
 
-bool MatchListHeader(int gameLanguage, const char* text, int& family, int& subKind)
+bool MatchListHeader(int gameLanguage, std::string_view text, int& family, int& subKind)
 {
     for (const ListHeader& header : kListHeaders) {
-        if (std::strcmp(text, gameLanguage == 1 ? header.japanese : header.english) == 0) {
+        if (text == (gameLanguage == 1 ? header.japanese : header.english)) {
             family = 3;
             subKind = header.subKind;
             return true;
@@ -202,11 +202,10 @@ bool MatchListHeader(int gameLanguage, const char* text, int& family, int& subKi
     return false;
 }
 
-OwnerLine MatchOwnerLine(int gameLanguage, const char* text, size_t& nameBytes)
+OwnerLine MatchOwnerLine(int gameLanguage, std::string_view text, size_t& nameBytes)
 {
     if (Contains(text, kOwnerSuffix)) {
-        size_t length = std::strlen(text);
-        nameBytes = length - kOwnerSuffixBytes; // the text holds the suffix, so it is that long
+        nameBytes = text.size() - kOwnerSuffixBytes; // the text holds the suffix, so it is that long
         return OwnerLine::Named;
     }
     if (Contains(text, gameLanguage == 1 ? kEquipment : "????"))

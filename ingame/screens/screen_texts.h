@@ -1,9 +1,11 @@
 #pragma once
 // The texts by which the library tells the game's screens apart, and the matching of one drawn
 // text against them, as functions of values. Japanese texts are the Shift-JIS bytes the game draws;
-// English messages arrive one word per drawn text, so they are matched word by word.
+// English messages arrive one word per drawn text, so they are matched word by word. A drawn text
+// is taken as the game passed it (DrawnText): bounded by its count, not by a NUL.
 #include <atomic>
 #include <cstddef>
+#include <string_view>
 #include <type_traits>
 
 // List windows draw their title at this height.
@@ -34,7 +36,7 @@ class TitleMap {
 public:
     void Enter(int gameLanguage);
     // The row of a title, or -1.
-    int Find(const char* text) const;
+    int Find(std::string_view text) const;
     int Size() const { return count_.load(std::memory_order_acquire); }
 
 private:
@@ -63,7 +65,7 @@ struct MessageMatch {
 };
 
 // A Japanese message: the text is tested for containing each prompt in turn.
-MessageMatch MatchJapaneseMessage(const char* text);
+MessageMatch MatchJapaneseMessage(std::string_view text);
 
 // An English message: `text` is the word drawn now; `earlier(k)` is the word drawn k texts before
 // it on the message row ("" when unknown). A phrase matches when its last word is `text` and each
@@ -74,12 +76,12 @@ struct EarlierWords {
     int position;
     const char* operator()(int back) const;
 };
-MessageMatch MatchEnglishMessage(const char* text, const EarlierWords& earlier);
+MessageMatch MatchEnglishMessage(std::string_view text, const EarlierWords& earlier);
 
 // ---- above and beside a list ----
 
 // The list header drawn above a list (the whole text): true with family and sub-kind on a match.
-bool MatchListHeader(int gameLanguage, const char* text, int& family, int& subKind);
+bool MatchListHeader(int gameLanguage, std::string_view text, int& family, int& subKind);
 // The header sits this far above the list's header y, the owner line this far.
 constexpr int ListHeaderAbove(int gameLanguage) { return gameLanguage == 1 ? 34 : 35; }
 constexpr int OwnerLineAbove(int gameLanguage) { return gameLanguage == 1 ? 32 : 33; }
@@ -87,7 +89,7 @@ constexpr int OwnerLineAbove(int gameLanguage) { return gameLanguage == 1 ? 32 :
 // The equipment owner line: "<name>の装備品" names the owner (the text without its last 8 bytes);
 // another equipment line (Japanese) or a hidden name (English) clears it.
 enum class OwnerLine { Named, Cleared, Other };
-OwnerLine MatchOwnerLine(int gameLanguage, const char* text, size_t& nameBytes);
+OwnerLine MatchOwnerLine(int gameLanguage, std::string_view text, size_t& nameBytes);
 
 // Marker texts, by game language where the game draws them in both.
 extern const char kAliasCandidates[];      // character creation's alias list
@@ -97,4 +99,4 @@ extern const char* const kShopRank[2];     // a shop's header
 extern const char* const kImpress[2];      // the dialogue's impression column
 extern const char* const kAttract[2];      // the dialogue's interest column
 
-bool Contains(const char* text, const char* needle);
+bool Contains(std::string_view text, std::string_view needle);

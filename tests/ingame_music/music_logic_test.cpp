@@ -228,6 +228,12 @@ TEST(ContainsFoldedSjis, FoldsOnlySingleByteLetters)
     EXPECT_TRUE(ContainsFoldedSjis("a\x8f\x50p", "P"));
     // A match never starts on a second byte: 82 CC 82 is not "CC 82" searched from the middle.
     EXPECT_FALSE(ContainsFoldedSjis("\x82\xcc\x82\xa0", "\xcc\x82"));
+    // A drawn text is only the bytes the game counted: a match may not run on into the rest of its
+    // buffer, nor a double-byte step cross the end.
+    EXPECT_FALSE(ContainsFoldedSjis(std::string_view("the wandering vendor", 10), "the wandering vendor"));
+    EXPECT_TRUE(ContainsFoldedSjis(std::string_view("You meet the wandering vendor. Then", 30), "wandering vendor"));
+    EXPECT_FALSE(ContainsFoldedSjis(std::string_view("\x82\xcc", 1), "\x82\xcc"));
+    EXPECT_FALSE(IsBattleText(true, false, std::string_view(kAmbushJa, 6), "", ""));
 }
 
 TEST(MusicRequestFill, WordsOfGdataAndOfTheAreasRecord)

@@ -381,3 +381,28 @@ TEST_F(ScreenKindSlotTest, TheKindIsWrittenOnlyWhenItChanges)
     state_.DetectScreen(dc_, 40, kListTitleY, "Wear", 4);
     EXPECT_EQ(GetWindowLongW(hub_, HUB_SCREEN_KIND), SCREEN_FEATS) << "grey changes nothing";
 }
+
+TEST_F(ScreenKindSlotTest, OnlyTheBytesTheGameCountedAreRead)
+{
+    SetTextColor(dc_, kWhite);
+    // The game passes a count that ends before the buffer's NUL: the title is "Wear".
+    state_.DetectScreen(dc_, 40, kListTitleY, "Wear (3 items)", 4);
+    EXPECT_EQ(state_.family, 2);
+    EXPECT_EQ(state_.subKind, 20);
+    EXPECT_EQ(GetWindowLongW(hub_, HUB_SCREEN_KIND), SCREEN_EQUIPMENT);
+
+    // A marker past the count is not there.
+    state_.family = 0;
+    state_.listHeaderY = 200;
+    SetTextColor(dc_, kGrey);
+    state_.DetectScreen(dc_, 60, 150, "Note Item Detail", 4);
+    EXPECT_EQ(state_.family, 0);
+
+    // The owner is the counted text without its suffix, whatever follows in the buffer.
+    GameLanguage = 1;
+    SetTextColor(dc_, kWhite);
+    const char owner[] = "\x83\x41\x83\x8A\x82\xCC\x91\x95\x94\xF5\x95\x69" "XYZ"; // アリの装備品 and more
+    state_.DetectScreen(dc_, 60, 200 - 32, owner, 12);
+    EXPECT_STREQ(state_.owner, "\x83\x41\x83\x8A");
+    GameLanguage = 0;
+}

@@ -16,6 +16,8 @@
 #include "ingame/game_arrays.h"
 #include "ingame/message_log.h"
 #include "ingame/ostrin_state.h"
+#include "ingame/overlays/info_layer.h"
+#include "ingame/overlays/weight_graph.h"
 #include "ingame/text_dispatcher.h"
 #include "common/program_start.h"
 #include "tests/support/test_support.h"
@@ -345,6 +347,13 @@ int DrawsMine(const TextCall& call, LONG& result)
     result = 1234;
     return 0;
 }
+
+// Marks the text for the quick-search background, then draws it itself after all.
+int MarksAndDrawsMine(const TextCall& call, LONG& result)
+{
+    TheQuickSearchMark = QuickSearchMark{call.dc, RGB(0, 200, 0), TRANSPARENT, RGB(1, 2, 3)};
+    return DrawsMine(call, result);
+}
 } // namespace
 
 TEST_F(OstrinStateTest, DispatcherStagesThatDrawReturnTheirOwnResult)
@@ -395,6 +404,14 @@ TEST_F(OstrinStateTest, DispatcherStagesThatDrawReturnTheirOwnResult)
     EXPECT_EQ(GetBkColor(dc_), RGB(1, 2, 3));
     DispatchTabbedTextOutA(FakeTabbedTextOut, dc_, 5, 5, "Potion", 6, 0, nullptr, 0);
     EXPECT_EQ(lastBkMode, TRANSPARENT) << "the mark holds for one text";
+
+    // Also for a text that a stage drew itself: the next text is the game's, unmarked.
+    TheTextStages.listExtender = MarksAndDrawsMine;
+    EXPECT_EQ(DispatchTabbedTextOutA(FakeTabbedTextOut, dc_, 5, 5, "mine", 4, 0, nullptr, 0), 1234);
+    TheTextStages.listExtender = LeaveTextToGame;
+    DispatchTabbedTextOutA(FakeTabbedTextOut, dc_, 5, 5, "Potion", 6, 0, nullptr, 0);
+    EXPECT_EQ(lastBkMode, TRANSPARENT);
+    EXPECT_EQ(lastBkColor, RGB(1, 2, 3));
 }
 
 namespace {
@@ -547,6 +564,38 @@ TEST_F(OstrinStateTest, DrawnTextsAreReadOnlyUpToTheirCount)
     if (GameLanguage == 0) {
         EXPECT_STREQ(OstrinState.LastMessage(), "The door opens. ");
     }
+
+    // The stages read the same bytes: status words beside which the information layer draws, the
+    // casino greeting, a message-row text the music events look at, a weight-graph row.
+    const int savedSwitches[] = {Settings.enShowWeight, Settings.enMusicVadavuvu, Settings.enWeightGraph};
+    Settings.enShowWeight = 1;
+    Settings.enMusicVadavuvu = 1;
+    Settings.enWeightGraph = 1;
+    dispatch(10, 100, atPageEnd("Burden"), 6);
+    dispatch(10, 120, atPageEnd("Welcome to the casino, Fortune cookie!"), 38);
+    dispatch(12, 560, atPageEnd("Ambush!"), 7);
+    int32_t invindex[3 * 20] = {};
+    TheGameArrays.invindex = GameArray{reinterpret_cast<const uint8_t*>(invindex), sizeof invindex, kArrayFound};
+    OstrinState.family = 3;
+    OstrinState.listRowX = 100;
+    OstrinState.weightHeaderY = 200;
+    const int savedPage = OstrinState.page;
+    const int savedRow = OstrinState.selectedRow;
+    OstrinState.page = OstrinState.selectedRow = 0; // the first row: entry 0 of the index above
+    WeightAfterAction = -1;
+    trueCalls = 0;
+    dispatch(150, 200, atPageEnd("12(3)"), 5);
+    EXPECT_EQ(trueCalls, 1);
+    EXPECT_EQ(WeightAfterAction, 0) << "the row's count was read (an item of weight 0 adds nothing)";
+    OstrinState.page = savedPage;
+    OstrinState.selectedRow = savedRow;
+    TheGameArrays.invindex = GameArray{};
+    TheGameArrays.invindex.state = kArraySearchFailed;
+    OstrinState.listRowX = OstrinState.weightHeaderY = 0;
+    Settings.enShowWeight = savedSwitches[0];
+    Settings.enMusicVadavuvu = savedSwitches[1];
+    Settings.enWeightGraph = savedSwitches[2];
+    ResetInfoLayer();
     VirtualFree(pages, 0, MEM_RELEASE);
     EXPECT_TRUE(boxes.Boxes().empty());
 

@@ -237,6 +237,13 @@ TEST(OverlayMath, RowCountFromTheRowText)
     EXPECT_EQ(count, 7);
     EXPECT_TRUE(ReadRowCount("", true, count));
     EXPECT_EQ(count, 1) << "a missing number counts one";
+    // Only the bytes the game drew: the rest of its buffer is not part of the text.
+    EXPECT_FALSE(ReadRowCount(std::string_view("10(12)", 2), false, count));
+    EXPECT_TRUE(ReadRowCount(std::string_view("345", 1), true, count));
+    EXPECT_EQ(count, 3);
+    const std::string longRow = "25(30)" + std::string(500, ' ');
+    EXPECT_TRUE(ReadRowCount(longRow, false, count));
+    EXPECT_EQ(count, 25);
 }
 
 TEST(OverlayMath, AngleTableIsTheSinglePrecisionArcTangent)
