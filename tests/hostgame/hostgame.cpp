@@ -511,7 +511,7 @@ const Command kCommands[] = {
     {"pattern", CmdPattern, false},     {"names", CmdNames, false},      {"savefiles", CmdSaveFiles, false},
     {"loadsave", CmdLoadSave, false},   {"arraycheck", CmdArrayCheck, false}, {"longtext", CmdLongText, true},
     {"hubset", CmdHubSet, false},       {"hubget", CmdHubGet, false},    {"gamewindow", CmdGameWindow, true},
-    {"benchframes", CmdBenchFrames, true},
+    {"benchframes", CmdBenchFrames, true}, {"heaploop", CmdHeapLoop, false},
     {"setword", CmdSetWord, false},     {"charname", CmdCharName, false}, {"dumpbmp", CmdDumpBmp, true},
     // The files the game reads and writes (game_files.cpp).
     {"musiclist", CmdMusicList, false}, {"writeconst", CmdWriteConst, false},
