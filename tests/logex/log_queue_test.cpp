@@ -90,6 +90,21 @@ bool PumpUntilEnded(HANDLE thread)
     return PumpUntil([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; });
 }
 
+// The visible message box of this test among a thread's windows.
+BOOL CALLBACK FindTestBox(HWND candidate, LPARAM found)
+{
+    wchar_t className[16] = {};
+    GetClassNameW(candidate, className, 16);
+    if (std::wstring(className) != L"#32770" || !IsWindowVisible(candidate))
+        return TRUE;
+    wchar_t title[64] = {};
+    GetWindowTextW(candidate, title, 64);
+    if (std::wstring(title) != L"log queue test")
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = candidate;
+    return FALSE;
+}
+
 class LogQueue : public LogWindowTest {
 protected:
     // The lines first..last-1 as the full log and the extracted log must show them.
@@ -173,21 +188,7 @@ TEST_F(LogQueue, LinesWhileHiddenDockedOrUnderAMessageBoxAreKept)
         HWND box = nullptr;
         DWORD start = GetTickCount();
         while (!box && GetTickCount() - start < kWaitMs) {
-            EnumThreadWindows(
-                windowThread,
-                [](HWND candidate, LPARAM found) {
-                    wchar_t className[16] = {};
-                    GetClassNameW(candidate, className, 16);
-                    if (std::wstring(className) != L"#32770" || !IsWindowVisible(candidate))
-                        return TRUE;
-                    wchar_t title[64] = {};
-                    GetWindowTextW(candidate, title, 64);
-                    if (std::wstring(title) != L"log queue test")
-                        return TRUE;
-                    *reinterpret_cast<HWND*>(found) = candidate;
-                    return FALSE;
-                },
-                reinterpret_cast<LPARAM>(&box));
+            EnumThreadWindows(windowThread, FindTestBox, reinterpret_cast<LPARAM>(&box));
             if (!box)
                 Sleep(20);
         }
