@@ -14,7 +14,8 @@ CLogLineQueue::CLogLineQueue(size_t maxLines, size_t maxBytes) : maxLines_(maxLi
 
 bool CLogLineQueue::Push(std::string bytes, bool reloadFirst)
 {
-    if (!lines_.empty() && (lines_.size() >= maxLines_ || bytes.size() > maxBytes_ || bytes_ > maxBytes_ - bytes.size())) {
+    bool full = lines_.size() >= maxLines_ || bytes.size() > maxBytes_ || bytes_ > maxBytes_ - bytes.size();
+    if (!lines_.empty() && full) {
         ++lines_.back().droppedAfter;
         return false;
     }

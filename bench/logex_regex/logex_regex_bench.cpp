@@ -134,8 +134,9 @@ int main()
     std::printf("rule walk, %zu rules, no match, mean of %d walks (Boost %d.%d.%d)\n", rules.size(), kWalks,
                 BOOST_VERSION / 100000, BOOST_VERSION / 100 % 1000, BOOST_VERSION % 100);
     std::printf("  standard library:  %8.1f us per line\n", standardUs);
-    std::printf("  Boost.Regex:       %8.1f us per line   standard / Boost %.2f (switch only at >= 3 with every case right)\n",
-                boostUs, boostUs > 0 ? standardUs / boostUs : 0.0);
+    std::printf("  Boost.Regex:       %8.1f us per line   standard / Boost %.2f\n", boostUs,
+                boostUs > 0 ? standardUs / boostUs : 0.0);
+    std::printf("  (Boost replaces the standard engine only at a ratio of 3 or more with every case right)\n");
     std::printf("rule-test cases wrong: standard %d, Boost %d (of %zu); sample lines matched differently: %d\n",
                 standardWrong, boostWrong, sizeof(kLogRuleCases) / sizeof(kLogRuleCases[0]), differ);
     return found ? 2 : 0;
