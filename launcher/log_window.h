@@ -104,6 +104,8 @@ public:
     bool OnLogLine(const COPYDATASTRUCT& data);
     // Files every line received so far (a clear, say, must not leave older lines to come after it).
     void FileReceivedLines();
+    // Bounds of the queue of received lines other than the defaults (tests of a full queue).
+    void SetQueueBounds(size_t maxLines, size_t maxBytes) { queue_ = CLogLineQueue(maxLines, maxBytes); }
     void PrintSystemMessage(const std::wstring& text);
     void SpeakWithRemoteTalk(const std::wstring& text);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/records.h"
+#include "launcher/log_line_queue.h"
 #include "tests/logex/log_fixture.h"
 
 namespace {
@@ -251,6 +252,36 @@ TEST_F(LogQueue, HostileRecordsAreRefusedBeforeAnythingIsQueued)
     ASSERT_TRUE(WaitViewSize(FullView(), 1));
     EXPECT_EQ(ViewTexts(FullView()), (Lines{L"after"}));
     EXPECT_EQ(ViewTexts(ExtractedView()), (Lines{L"after"}));
+}
+
+// A full queue drops the lines that do not fit and says so in both views, where the gap is.
+TEST_F(LogQueue, LinesBeyondTheBoundAreDroppedWithANotice)
+{
+    WriteLogEx(kEveryThirdRule);
+    Open();
+    dlg.SetQueueBounds(5, 1 << 20);
+    HWND window = dlg.Hwnd();
+    Sender sender([&](Sender& s) {
+        for (int i = 0; i < 8; ++i)
+            s.Send(window, LineText(i));
+    });
+    // Only the sends are answered meanwhile: the filing timer cannot run, so the queue fills.
+    HANDLE thread = sender.Thread();
+    DWORD start = GetTickCount();
+    while (WaitForSingleObject(thread, 0) != WAIT_OBJECT_0 && GetTickCount() - start < kWaitMs) {
+        MSG msg;
+        MsgWaitForMultipleObjects(1, &thread, FALSE, 20, QS_SENDMESSAGE);
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    ASSERT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(sender.replies, std::vector<LRESULT>(8, 1)); // the sender is never made to wait or fail
+    ASSERT_TRUE(WaitViewSize(FullView(), 6));
+    Lines expected = FullLines(0, 5);
+    expected.push_back(DroppedLinesNotice(3).substr(0, DroppedLinesNotice(3).size() - 2));
+    EXPECT_EQ(ViewTexts(FullView()), expected);
+    Lines extracted = ExtractedLines(0, 5);
+    extracted.push_back(expected.back());
+    EXPECT_EQ(ViewTexts(ExtractedView()), extracted);
 }
 
 } // namespace
