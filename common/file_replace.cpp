@@ -2,20 +2,18 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 namespace {
+// The whole text in one call: each call is a round trip to the file system (a server call under
+// Wine), so a table is written at about the cost of reading it.
 bool WriteAll(HANDLE file, const std::string& bytes)
 {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 20));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written != chunk)
-            return false;
-        done += chunk;
-    }
-    return true;
+    if (bytes.empty())
+        return true;
+    DWORD size = static_cast<DWORD>(bytes.size());
+    if (size != bytes.size())
+        return false;
+    DWORD written = 0;
+    return WriteFile(file, bytes.data(), size, &written, nullptr) && written == size;
 }
 } // namespace
 

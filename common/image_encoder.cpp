@@ -7,8 +7,33 @@
 #include <memory>
 #include <new>
 
+namespace {
+ULONG_PTR g_gdiplusToken = 0;
+} // namespace
+
+bool EnsureGdiplus()
+{
+    if (g_gdiplusToken)
+        return true;
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
+        return false;
+    g_gdiplusToken = token;
+    return true;
+}
+
+void ShutdownGdiplus()
+{
+    if (g_gdiplusToken)
+        Gdiplus::GdiplusShutdown(g_gdiplusToken);
+    g_gdiplusToken = 0;
+}
+
 int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid)
 {
+    if (!EnsureGdiplus())
+        return -1;
     UINT count = 0;
     UINT size = 0;
     if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0)

@@ -1,9 +1,9 @@
 #include "ingame/attach.h"
 
-#include <objidl.h>
-#include <gdiplus.h>
+#include <objbase.h>
 
 #include "common/hub.h"
+#include "common/image_encoder.h"
 #include "common/program_start.h"
 #include "common/settings_store.h"
 #include "ingame/detour_table.h"
@@ -15,9 +15,6 @@ CompanionHandles Companions;
 HMODULE LibraryModule = nullptr;
 volatile bool LibraryAlive = true;
 
-namespace {
-ULONG_PTR g_gdiplusToken = 0;
-}
 
 // These three never stay on past the next start or end of a thread of the game.
 void OnEveryEntryCall()
@@ -33,8 +30,8 @@ void OnEveryEntryCall()
 void OnProcessAttach(HMODULE module)
 {
     CoInitialize(nullptr);
-    Gdiplus::GdiplusStartupInput gdiplusInput;
-    Gdiplus::GdiplusStartup(&g_gdiplusToken, &gdiplusInput, nullptr);
+    // The one GDI+ start of the process, shared with the save-backup picture's encoder.
+    EnsureGdiplus();
 
     // All or nothing: with one plug-in function missing no detour is in force, and the rest
     // below still runs so the launcher sees the game's main view.
@@ -66,7 +63,6 @@ void OnProcessAttach(HMODULE module)
 void OnProcessDetach()
 {
     LibraryAlive = false;
-    if (g_gdiplusToken)
-        Gdiplus::GdiplusShutdown(g_gdiplusToken);
+    ShutdownGdiplus();
     CoUninitialize();
 }

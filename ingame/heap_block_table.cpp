@@ -4,6 +4,10 @@ HeapBlockTable TheHeapBlockTable;
 
 void HeapBlockTable::Append(const void* pointer, size_t size)
 {
+    // Once the table is full, a plain read ends it: no locked instruction on every large block the
+    // game allocates for the rest of its run.
+    if (claimed_ >= static_cast<LONG>(kHeapBlockTableSize))
+        return;
     LONG index = InterlockedIncrement(&claimed_) - 1;
     if (index < 0 || static_cast<size_t>(index) >= kHeapBlockTableSize) {
         // Keep the counter from wrapping round after four billion further allocations.

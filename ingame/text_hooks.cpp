@@ -7,7 +7,8 @@
 #include "ingame/text_dispatcher.h"
 
 // Thread: any thread of the process, for every heap allocation (Wine's own included). One
-// comparison for small blocks; a large one claims its table entry with an interlocked increment.
+// comparison for small blocks; a large one claims its table entry with an interlocked increment,
+// or, once the table is full, costs one plain read.
 LPVOID WINAPI Hook_HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes)
 {
     LPVOID block = True_HeapAlloc(heap, flags, bytes);

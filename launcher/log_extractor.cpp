@@ -90,19 +90,91 @@ void CLogVadavuvuDlg::ApplyFont()
 
 bool CLogVadavuvuDlg::OnLogLine(const COPYDATASTRUCT& data)
 {
-    // Any process may send to this window: the record is checked before anything is read.
+    // Any process may send to this window: the record is checked before anything is read or queued.
     std::string bytes;
     if (!DecodeLogLine(data, bytes))
         return false;
+    // The reload bit belongs to the line that finds it set; it is cleared once that line is queued.
+    bool reload = PendingReloadFlags(RELOAD_LOGEX) != 0;
+    if (queue_.Push(std::move(bytes), reload) && reload)
+        ClearReloadFlags(RELOAD_LOGEX);
+    if (!InSendMessage()) {
+        // Sent by this thread: nobody waits on another thread, so the line is filed now.
+        DrainLines(0);
+        return true;
+    }
+    // The game's thread waits in SendMessageW until this answer; the line is already copied.
+    ReplyMessage(1);
+    ScheduleFiling();
+    return true;
+}
 
-    if (PendingReloadFlags(RELOAD_LOGEX)) {
+void CLogVadavuvuDlg::FileReceivedLines()
+{
+    DrainLines(0);
+    FlushAppends();
+}
+
+void CLogVadavuvuDlg::ScheduleFiling()
+{
+    if (draining_)
+        return; // the running pass takes the line too
+    DWORD now = GetTickCount();
+    if (!drainTimer_)
+        firstWaitingTick_ = now;
+    else if (now - firstWaitingTick_ >= kDrainMaxWaitMs)
+        return; // let the armed timer fire: a steady stream must not hold the lines back forever
+    drainTimer_ = SetTimer(Hwnd(), kDrainTimerId, kDrainQuietMs, nullptr) != 0;
+    if (!drainTimer_)
+        DrainLines(0);
+}
+
+void CLogVadavuvuDlg::OnDrainTimer()
+{
+    if (drainTimer_)
+        KillTimer(Hwnd(), kDrainTimerId);
+    drainTimer_ = false;
+    DrainLines(kDrainSliceMs);
+    if (!queue_.Empty())
+        ScheduleFiling();
+}
+
+void CLogVadavuvuDlg::DrainLines(DWORD sliceMs)
+{
+    if (draining_)
+        return;
+    draining_ = true;
+    DWORD start = GetTickCount();
+    int gathered = 0;
+    QueuedLogLine line;
+    while (queue_.Pop(line)) {
+        FileLine(line.bytes, line.reloadFirst);
+        if (line.droppedAfter)
+            PrintSystemMessage(DroppedLinesNotice(line.droppedAfter));
+        if (++gathered >= kAppendBatchLines) {
+            FlushAppends();
+            gathered = 0;
+        }
+        if (sliceMs && GetTickCount() - start >= sliceMs)
+            break;
+        // A sender waiting meanwhile is answered before the next line is filed.
+        if (HIWORD(GetQueueStatus(QS_SENDMESSAGE))) {
+            MSG msg;
+            PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
+    }
+    FlushAppends();
+    draining_ = false;
+}
+
+void CLogVadavuvuDlg::FileLine(const std::string& bytes, bool reloadFirst)
+{
+    if (reloadFirst) {
         LoadSettings();
         PrintSystemMessage(kReloadedText.Current());
         ReportInvalidPatterns();
-        ClearReloadFlags(RELOAD_LOGEX);
     }
     HandleLine(ConvertLogLine(bytes));
-    return true;
 }
 
 void CLogVadavuvuDlg::HandleLine(const std::wstring& line)
@@ -112,11 +184,10 @@ void CLogVadavuvuDlg::HandleLine(const std::wstring& line)
         PrintSystemMessage(shown.substr(1));
         return;
     }
-    if (fullLog_) {
-        AppendColoredText(View(0), shown, kWhite);
-        RequestRefresh(0);
-    }
+    if (fullLog_)
+        batch_.Add(0, kWhite, shown);
 
+    // Plain keywords are compared as text; only rules marked as regular expressions use the matcher.
     int index = rules_.FindMatch(line);
     if (index < 0)
         return;
@@ -127,8 +198,21 @@ void CLogVadavuvuDlg::HandleLine(const std::wstring& line)
         PlayRuleSound(rule);
     if (rule.color == kNoColor)
         return;
-    AppendColoredText(View(1), shown, rule.color);
-    RequestRefresh(1);
+    batch_.Add(1, rule.color, shown);
+}
+
+void CLogVadavuvuDlg::FlushAppends()
+{
+    for (int index = 0; index < CLogAppendBatch::kViews; ++index) {
+        const std::vector<LogTextRun>& runs = batch_.Runs(index);
+        if (runs.empty())
+            continue;
+        HWND view = View(index);
+        for (const LogTextRun& run : runs)
+            AppendColoredText(view, run.text, run.color);
+        RequestRefresh(index);
+    }
+    batch_.Clear();
 }
 
 void CLogVadavuvuDlg::RequestRefresh(int index)
@@ -167,12 +251,15 @@ void CLogVadavuvuDlg::PlayRuleSound(const LogKeywordRule& rule)
 void CLogVadavuvuDlg::PrintSystemMessage(const std::wstring& text)
 {
     COLORREF color = SystemMessageColor(options_);
-    // Both views, whether the full log is on and wherever the extracted log is.
-    for (int index = 0; index < 2; ++index) {
-        HWND view = View(index);
-        AppendColoredText(view, text, color);
-        RefreshLogView(view);
-    }
+    // Both views, whether the full log is on and wherever the extracted log is; after the lines
+    // received before it.
+    for (int index = 0; index < CLogAppendBatch::kViews; ++index)
+        batch_.Add(index, color, text);
+    if (draining_)
+        return;
+    FlushAppends();
+    for (int index = 0; index < CLogAppendBatch::kViews; ++index)
+        RefreshLogView(View(index));
 }
 
 void CLogVadavuvuDlg::SpeakWithRemoteTalk(const std::wstring& text)

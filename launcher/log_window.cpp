@@ -121,11 +121,19 @@ bool CLogVadavuvuDlg_Child::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
     return false;
 }
 
-void CLogVadavuvuDlg_Child::ClearLog() { ClearLogView(view_); }
+void CLogVadavuvuDlg_Child::ClearLog()
+{
+    if (beforeClear_)
+        beforeClear_(beforeClearContext_);
+    ClearLogView(view_);
+}
 
 // ---- log window ----
 
-CLogVadavuvuDlg::CLogVadavuvuDlg() = default;
+CLogVadavuvuDlg::CLogVadavuvuDlg()
+{
+    child_.SetBeforeClear([](void* self) { static_cast<CLogVadavuvuDlg*>(self)->FileReceivedLines(); }, this);
+}
 
 CLogVadavuvuDlg::~CLogVadavuvuDlg()
 {
@@ -203,6 +211,9 @@ bool CLogVadavuvuDlg::OnInitDialog()
 
 void CLogVadavuvuDlg::OnDestroy()
 {
+    if (drainTimer_)
+        KillTimer(Hwnd(), kDrainTimerId);
+    drainTimer_ = false;
     if (sounds_) {
         sounds_->Release();
         sounds_.reset();
@@ -246,6 +257,11 @@ bool CLogVadavuvuDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
         return true;
     }
     case WM_TIMER:
+        if (wParam == kDrainTimerId) {
+            OnDrainTimer();
+            result = 0;
+            return true;
+        }
         if (wParam != kRefreshTimerId)
             return false;
         OnRefreshTimer();
@@ -362,6 +378,7 @@ void CLogVadavuvuDlg::ClearLog()
         return;
     if (!fullLog_ && page != 1)
         return;
+    FileReceivedLines();
     ClearLogView(View(page));
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/ui/dialog.h"
 #include "common/zcsv_table.h"
+#include "launcher/log_line_queue.h"
 #include "launcher/log_rules.h"
 
 class CSamplePlayer;
@@ -25,9 +26,24 @@ constexpr int kLogIconResource = 204;
 // The log window's timer that draws and scrolls down the views that received lines.
 constexpr UINT_PTR kRefreshTimerId = 1;
 constexpr UINT kRefreshDelayMs = 40;
+// The timer that files the received lines. It waits until no line has come for kDrainQuietMs (so a
+// burst is answered at once, line after line), but never longer than kDrainMaxWaitMs after the
+// first waiting line; one filing pass lasts at most kDrainSliceMs and lets new lines in between two
+// lines, and the views get their text in one append per colour for up to kAppendBatchLines lines.
+constexpr UINT_PTR kDrainTimerId = 2;
+constexpr UINT kDrainQuietMs = 10;
+constexpr DWORD kDrainMaxWaitMs = 100;
+constexpr DWORD kDrainSliceMs = 20;
+constexpr int kAppendBatchLines = 256;
 
 class CLogVadavuvuDlg_Child : public CDialogBase {
 public:
+    // Runs before the view is cleared: the log window files what it has received until then.
+    void SetBeforeClear(void (*hook)(void*), void* context)
+    {
+        beforeClear_ = hook;
+        beforeClearContext_ = context;
+    }
     HWND View() const { return view_; }
     void ClearLog();
     int ClientWidth() const { return width_; }
@@ -42,6 +58,8 @@ protected:
 
 private:
     HWND view_ = nullptr;
+    void (*beforeClear_)(void*) = nullptr;
+    void* beforeClearContext_ = nullptr;
     int width_ = 0;
     int height_ = 0;
 };
@@ -80,8 +98,14 @@ public:
     // The line handling (log_extractor.cpp).
     void LoadSettings();
     void ApplyFont();
-    // One LogLine record; false when the record was refused.
+    // One LogLine record; false when the record was refused (nothing is queued then). A line from
+    // another thread is queued and its sender answered at once; the window files it a moment later.
+    // A line sent by the window's own thread is filed before this returns.
     bool OnLogLine(const COPYDATASTRUCT& data);
+    // Files every line received so far (a clear, say, must not leave older lines to come after it).
+    void FileReceivedLines();
+    // Bounds of the queue of received lines other than the defaults (tests of a full queue).
+    void SetQueueBounds(size_t maxLines, size_t maxBytes) { queue_ = CLogLineQueue(maxLines, maxBytes); }
     void PrintSystemMessage(const std::wstring& text);
     void SpeakWithRemoteTalk(const std::wstring& text);
 
@@ -103,7 +127,14 @@ protected:
 private:
     // One system message per regular expression of the loaded rules that did not compile.
     void ReportInvalidPatterns();
+    void FileLine(const std::string& bytes, bool reloadFirst);
     void HandleLine(const std::wstring& line);
+    void ScheduleFiling();
+    void OnDrainTimer();
+    // Files queued lines until the queue is empty or, when sliceMs is not 0, that time is spent.
+    void DrainLines(DWORD sliceMs);
+    // Puts the gathered text into the views.
+    void FlushAppends();
     void RequestRefresh(int index);
     void OnRefreshTimer();
     void PlayRuleSound(const LogKeywordRule& rule);
@@ -120,6 +151,11 @@ private:
     HWND fullView_ = nullptr;
     HWND views_[2] = {};
     std::unique_ptr<CSamplePlayer> sounds_;
+    CLogLineQueue queue_;
+    CLogAppendBatch batch_;
+    DWORD firstWaitingTick_ = 0;
+    bool drainTimer_ = false;
+    bool draining_ = false;
     bool scrollPending_[2] = {};
     bool refreshTimer_ = false;
     bool speechOn_ = false;

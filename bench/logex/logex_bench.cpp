@@ -1,13 +1,18 @@
-// How long the launcher holds the game for one message-log line: the library sends each line
-// with SendMessageW, so the game's thread waits until the log window has filed it. 100 rules, most
-// of them missing, so the whole table is walked; then a burst of 10,000 lines.
+// How long the launcher holds the game for one message-log line. The library sends each line with
+// SendMessageW from the game's process, so the game's thread waits until the log window answers.
+// This program plays both sides: it creates the log window (100 rules, most of them missing, so
+// the whole table is walked) and, as the baseline, a window that answers WM_COPYDATA at once; then
+// it starts itself again as the sender, a second process as the game is, once per measurement.
+// Printed: microseconds held per line for sparse lines and for a burst of 10,000, against the
+// baseline of the same run, and the ratio (goal <= 1.5).
 #include <windows.h>
-#include <richedit.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 #include <string>
-#include <vector>
 
+#include "bench/logex/rule_table.h"
 #include "common/folders.h"
 #include "common/records.h"
 #include "launcher/log_rules.h"
@@ -30,94 +35,155 @@ double Now()
 void Pump()
 {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
         DispatchMessageW(&msg);
-}
-
-// 100 rules: 70 plain keywords, 30 regular expressions (10 of them whole-line), the last one
-// catching the lines that end in "!" so a few lines reach the extracted log.
-std::string RuleTable()
-{
-    std::string table = "#format,zcsv\r\n#column,keyword,regex,exact,color\r\n";
-    for (int i = 0; i < 70; ++i)
-        table += "keyword" + std::to_string(i) + ",,,#ff8000\r\n";
-    for (int i = 0; i < 20; ++i)
-        table += "^You (hit|miss) the monster" + std::to_string(i) + "\\b,ON,,#ff0000\r\n";
-    for (int i = 0; i < 9; ++i)
-        table += "The .+ of level " + std::to_string(i) + " opens\\.,ON,ON,#00ff00\r\n";
-    table += "!$,ON,,#0080ff\r\n";
-    return table;
-}
-
-// The sender runs on its own thread, as the game's thread does: its SendMessageW waits until the
-// window's thread, pumping its loop, has filed the line.
-struct Burst {
-    HWND window = nullptr;
-    int count = 0;
-    DWORD gapMs = 0; // pause between two lines (0: a burst)
-    double held = 0; // time spent inside SendMessageW
-    int delivered = 0;
-    HANDLE done = nullptr;
-};
-
-DWORD WINAPI SendBurst(void* param)
-{
-    auto* burst = static_cast<Burst*>(param);
-    for (int i = 0; i < burst->count; ++i) {
-        std::string line = "You hit the goblin for " + std::to_string(i) + " points of damage" + (i % 50 ? "." : "!");
-        COPYDATASTRUCT data = MakeLogLineCopyData(line.c_str());
-        double before = Now();
-        burst->delivered +=
-            static_cast<int>(SendMessageW(burst->window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
-        burst->held += Now() - before;
-        if (burst->gapMs)
-            Sleep(burst->gapMs);
     }
-    SetEvent(burst->done);
+}
+
+// ---- the sender (the second process) ----
+
+// Arguments: window (decimal), line count, pause in ms between lines, 1 for empty records, result file.
+int RunSender(int argc, wchar_t** argv)
+{
+    if (argc < 7)
+        return 2;
+    HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::wcstoull(argv[2], nullptr, 10)));
+    int count = _wtoi(argv[3]);
+    DWORD gapMs = static_cast<DWORD>(_wtoi(argv[4]));
+    bool empty = _wtoi(argv[5]) != 0;
+    double held = 0;
+    int delivered = 0;
+    for (int i = 0; i < count; ++i) {
+        std::string line = BenchLine(i);
+        COPYDATASTRUCT data = MakeLogLineCopyData(line.c_str());
+        if (empty) {
+            data.cbData = 0;
+            data.lpData = nullptr;
+        }
+        double before = Now();
+        delivered += static_cast<int>(SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+        held += Now() - before;
+        if (gapMs)
+            Sleep(gapMs);
+    }
+    FILE* out = _wfopen(argv[6], L"w");
+    if (!out)
+        return 3;
+    std::fprintf(out, "%.9f %d\n", held, delivered);
+    std::fclose(out);
     return 0;
 }
 
-// Runs the window's loop until the sender is done and everything it left behind is drawn.
-Burst Run(HWND window, int count, DWORD gapMs, double& wall)
+// ---- the receiving side ----
+
+LRESULT CALLBACK BaselineProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Burst burst;
-    burst.window = window;
-    burst.count = count;
-    burst.gapMs = gapMs;
-    burst.done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (message == WM_COPYDATA)
+        return 1;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND CreateBaselineWindow()
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = BaselineProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"QvtBenchBaseline";
+    RegisterClassW(&wc);
+    return CreateWindowW(wc.lpszClassName, L"baseline", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                         wc.hInstance, nullptr);
+}
+
+struct SendResult {
+    bool ok = false;
+    double heldPerLine = 0; // seconds
+    int delivered = 0;
+    double wall = 0; // seconds from the sender's start to its end
+};
+
+// Starts the sender against `window` and runs this thread's loop until it has ended.
+SendResult RunSenderProcess(HWND window, int count, DWORD gapMs, bool empty)
+{
+    SendResult result;
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring resultFile = std::wstring(temp) + L"logex_bench_sender.txt";
+    DeleteFileW(resultFile.c_str());
+    std::wstring commandLine = L"\"" + std::wstring(exe) + L"\" send " +
+                               std::to_wstring(reinterpret_cast<uintptr_t>(window)) + L" " + std::to_wstring(count) +
+                               L" " + std::to_wstring(gapMs) + L" " + (empty ? L"1" : L"0") + L" \"" + resultFile +
+                               L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
     double start = Now();
-    HANDLE thread = CreateThread(nullptr, 0, SendBurst, &burst, 0, nullptr);
-    while (MsgWaitForMultipleObjects(1, &burst.done, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
+    if (!CreateProcessW(exe, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return result;
+    CloseHandle(process.hThread);
+    while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
         Pump();
+    result.wall = Now() - start;
+    CloseHandle(process.hProcess);
     Pump();
-    wall = Now() - start;
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-    CloseHandle(burst.done);
-    return burst;
+    FILE* in = _wfopen(resultFile.c_str(), L"r");
+    if (!in)
+        return result;
+    double held = 0;
+    if (std::fscanf(in, "%lf %d", &held, &result.delivered) == 2 && count > 0) {
+        result.heldPerLine = held / count;
+        result.ok = true;
+    }
+    std::fclose(in);
+    DeleteFileW(resultFile.c_str());
+    return result;
 }
 
 int LineCount(HWND view) { return static_cast<int>(SendMessageW(view, EM_GETLINECOUNT, 0, 0)) - 1; }
 
+// Runs the loop until the view holds `lines` lines or 60 s have passed; the seconds it took.
+double WaitFiled(HWND view, int lines)
+{
+    double start = Now();
+    while (LineCount(view) < lines && Now() - start < 60) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        Pump();
+    }
+    return Now() - start;
+}
+
+void ClearViews(CLogVadavuvuDlg& dlg)
+{
+    SendMessageW(dlg.View(0), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    SendMessageW(dlg.View(1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    Pump();
+}
+
 } // namespace
 
-int main()
+int wmain(int argc, wchar_t** argv)
 {
+    if (argc > 1 && std::wcscmp(argv[1], L"send") == 0)
+        return RunSender(argc, argv);
+
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     std::wstring folder = std::wstring(temp) + L"logex_bench";
     CreateDirectoryW(folder.c_str(), nullptr);
     SetCurrentDirectoryW(folder.c_str());
     Folders.toolFolder = folder;
-    std::string table = RuleTable();
+    std::string table = BenchRuleTable();
     HANDLE file = CreateFileW(L"LogEx.zcsv", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
     WriteFile(file, table.data(), static_cast<DWORD>(table.size()), &written, nullptr);
     CloseHandle(file);
 
     CLogVadavuvuDlg dlg;
-    if (!dlg.CreateLogWindows(true)) {
-        std::printf("the log window could not be created\n");
+    HWND baseline = CreateBaselineWindow();
+    if (!dlg.CreateLogWindows(true) || !baseline) {
+        std::printf("the windows could not be created\n");
         return 1;
     }
     Pump();
@@ -141,31 +207,42 @@ int main()
         }
     }
     double compiled = (Now() - start) / slowWalks;
-    std::printf("rule walk, 100 rules, no match:        %8.1f us per line (patterns compiled at load)\n",
-                cached * 1e6);
-    std::printf("rule walk, 100 rules, no match:        %8.1f us per line (patterns compiled per line)\n",
-                compiled * 1e6);
+    std::printf("rule walk, 100 rules, no match:   %8.1f us per line (patterns compiled at load)\n", cached * 1e6);
+    std::printf("rule walk, 100 rules, no match:   %8.1f us per line (patterns compiled per line)\n", compiled * 1e6);
 
-    // One line through the window: record check, conversion, full log, rule walk, extracted log.
-    auto clear = [&] {
-        SendMessageW(dlg.View(0), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-        SendMessageW(dlg.View(1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-        Pump();
-    };
-    double wall = 0;
-    Run(dlg.Hwnd(), 100, 0, wall);
-    clear();
-    Burst sparse = Run(dlg.Hwnd(), 300, 10, wall);
-    std::printf("one line, sentences 10 ms apart:       %8.1f us held in SendMessageW (the game's thread waits)\n",
-                sparse.held / sparse.count * 1e6);
-    clear();
-    Burst burst = Run(dlg.Hwnd(), 10000, 0, wall);
-    std::printf("burst of 10,000 lines:                 %8.0f lines per second (%.2f s until drawn; %.1f us held per line)\n",
-                burst.count / wall, wall, burst.held / burst.count * 1e6);
-    std::printf("lines filed: %d; full log holds %d lines, extracted log %d\n", burst.delivered,
+    const int kSparse = 300;
+    const int kBurst = 10000;
+    // Warm-up of both paths.
+    RunSenderProcess(baseline, 100, 0, true);
+    RunSenderProcess(dlg.Hwnd(), 100, 0, false);
+    WaitFiled(dlg.View(0), 100);
+    ClearViews(dlg);
+
+    SendResult baseSparse = RunSenderProcess(baseline, kSparse, 10, true);
+    SendResult logSparse = RunSenderProcess(dlg.Hwnd(), kSparse, 10, false);
+    WaitFiled(dlg.View(0), kSparse);
+    ClearViews(dlg);
+    SendResult baseBurst = RunSenderProcess(baseline, kBurst, 0, true);
+    SendResult logBurst = RunSenderProcess(dlg.Hwnd(), kBurst, 0, false);
+    double filing = WaitFiled(dlg.View(0), kBurst);
+    if (!baseSparse.ok || !logSparse.ok || !baseBurst.ok || !logBurst.ok) {
+        std::printf("a sender process failed\n");
+        return 1;
+    }
+
+    std::printf("held in SendMessageW per line, sender in a second process (us):\n");
+    std::printf("                                  baseline   log window   ratio (goal <= 1.5)\n");
+    std::printf("  lines 10 ms apart (%5d)      %8.1f     %8.1f      %6.2f\n", kSparse, baseSparse.heldPerLine * 1e6,
+                logSparse.heldPerLine * 1e6, logSparse.heldPerLine / baseSparse.heldPerLine);
+    std::printf("  burst (%5d)                  %8.1f     %8.1f      %6.2f\n", kBurst, baseBurst.heldPerLine * 1e6,
+                logBurst.heldPerLine * 1e6, logBurst.heldPerLine / baseBurst.heldPerLine);
+    std::printf("burst: sender done after %.2f s, every line filed %.2f s later (%.0f lines per second overall)\n",
+                logBurst.wall, filing, kBurst / (logBurst.wall + filing));
+    std::printf("lines answered 1: %d of %d; full log holds %d lines, extracted log %d\n", logBurst.delivered, kBurst,
                 LineCount(dlg.View(0)), LineCount(dlg.View(1)));
 
     dlg.DestroyLogWindows();
+    DestroyWindow(baseline);
     DeleteFileW(L"LogEx.zcsv");
     return found == walks ? 2 : 0;
 }

@@ -1,5 +1,7 @@
 // Load and save times of large zcsv tables: 10,000 rows of a typical rule table, and a table of
-// about 1 MB with long Japanese cells. Prints figures only.
+// about 1 MB with long Japanese cells. In the same run, the floor: the same bytes read with one
+// ReadFile and written with one WriteFile (with and without the flush to disk that a save does
+// before it renames the temporary file over the table). Prints figures and ratios only.
 #include <windows.h>
 
 #include <cstdio>
@@ -8,13 +10,6 @@
 #include "common/zcsv_table.h"
 
 namespace {
-
-double Milliseconds(LARGE_INTEGER start, LARGE_INTEGER end)
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 CZcsvTable MakeRuleTable(int rows)
 {
@@ -51,28 +46,83 @@ CZcsvTable MakeMegabyteTable()
     return table;
 }
 
+double Now()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+constexpr int kRepeats = 5;
+
+// Mean milliseconds of kRepeats runs.
+template <class Body>
+double Mean(Body body)
+{
+    double start = Now();
+    for (int i = 0; i < kRepeats; ++i)
+        body();
+    return (Now() - start) / kRepeats;
+}
+
+std::string ReadWhole(const std::wstring& path)
+{
+    std::string bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return bytes;
+    DWORD size = GetFileSize(file, nullptr);
+    bytes.resize(size);
+    DWORD got = 0;
+    if (!ReadFile(file, bytes.data(), size, &got, nullptr))
+        got = 0;
+    bytes.resize(got);
+    CloseHandle(file);
+    return bytes;
+}
+
+void WriteWhole(const std::wstring& path, const std::string& bytes, bool flush)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    if (flush)
+        FlushFileBuffers(file);
+    CloseHandle(file);
+}
+
 void Measure(const char* name, const CZcsvTable& table, const std::wstring& path)
 {
-    const int kRepeats = 5;
-    LARGE_INTEGER start, end;
-    QueryPerformanceCounter(&start);
-    for (int i = 0; i < kRepeats; ++i)
-        table.Save(path);
-    QueryPerformanceCounter(&end);
-    double save = Milliseconds(start, end) / kRepeats;
-
+    double save = Mean([&] { table.Save(path); });
     CZcsvTable loaded;
-    QueryPerformanceCounter(&start);
-    for (int i = 0; i < kRepeats; ++i)
-        loaded.Load(path);
-    QueryPerformanceCounter(&end);
-    double load = Milliseconds(start, end) / kRepeats;
-
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
-    std::printf("%-24s rows %6d  bytes %8lu  load %8.2f ms  save %8.2f ms\n", name, loaded.RowCount(),
-                data.nFileSizeLow, load, save);
+    double load = Mean([&] { loaded.Load(path); });
+    std::string bytes;
+    double rawRead = Mean([&] { bytes = ReadWhole(path); });
+    std::wstring raw = path + L".raw";
+    double rawWrite = Mean([&] { WriteWhole(raw, bytes, false); });
+    double rawFlushed = Mean([&] { WriteWhole(raw, bytes, true); });
+    DeleteFileW(raw.c_str());
     DeleteFileW(path.c_str());
+
+    std::printf("%s: rows %d, %zu bytes, mean of %d\n", name, loaded.RowCount(), bytes.size(), kRepeats);
+    std::printf("  load                       %8.2f ms\n", load);
+    std::printf("  save                       %8.2f ms   save / load %6.2f (goal <= 1.00)\n", save,
+                load > 0 ? save / load : 0.0);
+    std::printf("  floor: one ReadFile        %8.2f ms   load / floor %6.2f\n", rawRead,
+                rawRead > 0 ? load / rawRead : 0.0);
+    std::printf("  floor: one WriteFile       %8.2f ms   save / floor %6.2f\n", rawWrite,
+                rawWrite > 0 ? save / rawWrite : 0.0);
+    std::printf("  floor: WriteFile + flush   %8.2f ms   save / floor %6.2f\n", rawFlushed,
+                rawFlushed > 0 ? save / rawFlushed : 0.0);
 }
 
 } // namespace

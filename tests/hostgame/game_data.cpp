@@ -349,6 +349,23 @@ void CmdBenchFrames(const ScenarioLine& line)
     HostgameResult("benchframes %d %.1f", frames, us);
 }
 
+// heaploop <pairs>: the game's allocation pattern, timed: HeapAlloc and HeapFree pairs of mixed
+// sizes, mostly small, with the sizes the library watches for among them (2000 bytes and more).
+void CmdHeapLoop(const ScenarioLine& line)
+{
+    static const SIZE_T kSizes[16] = {16, 24, 32, 48, 64, 100, 128, 256, 6024, 512, 1024, 1999, 2000, 40, 9800, 80};
+    int pairs = WordInt(line, 0, 1000000);
+    HANDLE heap = GetProcessHeap();
+    LARGE_INTEGER frequency, start, stop;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    for (int i = 0; i < pairs; ++i)
+        HeapFree(heap, 0, HeapAlloc(heap, 0, kSizes[i & 15]));
+    QueryPerformanceCounter(&stop);
+    double ns = pairs > 0 ? (stop.QuadPart - start.QuadPart) * 1e9 / frequency.QuadPart / pairs : 0;
+    HostgameResult("heaploop %d %.1f", pairs, ns);
+}
+
 // setword <file> <word> <value>...: words into the last load of that save file (the arrays the
 // library found), from word <word> on. "setword <words written>", or "setword -1" past the end.
 void CmdSetWord(const ScenarioLine& line)

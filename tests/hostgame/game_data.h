@@ -33,6 +33,7 @@ void CmdHubSet(const ScenarioLine& line);
 void CmdHubGet(const ScenarioLine& line);
 void CmdGameWindow(const ScenarioLine& line);
 void CmdBenchFrames(const ScenarioLine& line);
+void CmdHeapLoop(const ScenarioLine& line);
 void CmdSetWord(const ScenarioLine& line);
 void CmdCharName(const ScenarioLine& line);
 void CmdDumpBmp(const ScenarioLine& line);

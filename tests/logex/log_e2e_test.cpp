@@ -61,6 +61,14 @@ Lines ViewLines(HWND view)
     return lines;
 }
 
+// The log window answers a line at once and files it a moment later: waits until the view holds
+// at least `count` lines (bounded), then gives them.
+Lines WaitViewLines(HWND view, size_t count)
+{
+    WaitFor(10000, [&] { return ViewLines(view).size() >= count; });
+    return ViewLines(view);
+}
+
 HWND LogView(HWND hub, WPARAM which)
 {
     DWORD_PTR view = 0;
@@ -230,9 +238,9 @@ TEST_F(LogEndToEnd, ReloadHostileRecordsDockClearAndCopyByMessages)
     SetWindowLongW(hub, HUB_RELOAD_FLAGS, RELOAD_LOGEX | RELOAD_BGMEX | RELOAD_PETINFO);
     EXPECT_EQ(send("new and old"), 1);
     EXPECT_EQ(send("old only"), 1);
-    EXPECT_EQ(GetWindowLongW(hub, HUB_RELOAD_FLAGS), RELOAD_BGMEX | RELOAD_PETINFO);
     std::wstring reloaded = japanese ? L"設定を再読み込みしました。" : L"Config file has been reloaded.";
-    EXPECT_EQ(ViewLines(extractedView), (Lines{L"old and new", reloaded, L"new and old"}));
+    EXPECT_EQ(WaitViewLines(extractedView, 3), (Lines{L"old and new", reloaded, L"new and old"}));
+    EXPECT_EQ(GetWindowLongW(hub, HUB_RELOAD_FLAGS), RELOAD_BGMEX | RELOAD_PETINFO);
 
     // Hostile records: refused, or cut and terminated.
     std::string huge(1 << 20, 'h');
@@ -242,6 +250,7 @@ TEST_F(LogEndToEnd, ReloadHostileRecordsDockClearAndCopyByMessages)
     std::string unterminated(4096, 'u');
     EXPECT_EQ(SendRecord(logWindow, 0xFFFFFF, unterminated.data(), 4096), 1);
     EXPECT_EQ(send("after"), 1);
+    ASSERT_TRUE(WaitFor(10000, [&] { return !ViewLines(fullView).empty() && ViewLines(fullView).back() == L"after"; }));
     Lines full = ViewLines(fullView);
     ASSERT_GE(full.size(), 2u);
     EXPECT_EQ(full[full.size() - 2], std::wstring(2045, L'u'));
@@ -253,7 +262,9 @@ TEST_F(LogEndToEnd, ReloadHostileRecordsDockClearAndCopyByMessages)
     EXPECT_EQ(Caption(logWindow), CompanionCaption(CompanionWindowTitles::DockedLog));
     EXPECT_EQ(FindCompanionWindow(CompanionWindowTitles::FullLog), nullptr);
     EXPECT_EQ(send("new while docked"), 1);
-    EXPECT_EQ(ViewLines(extractedView).back(), L"new while docked");
+    EXPECT_TRUE(WaitFor(10000, [&] { Lines lines = ViewLines(extractedView);
+        return !lines.empty() && lines.back() == L"new while docked"; }))
+        << testing::PrintToString(ViewLines(extractedView));
     PostMessageW(logWindow, WM_SYSCOMMAND, 1001, 0);
     ASSERT_TRUE(WaitFor(5000, [&] { return GetParent(extractedView) == extractedWindow; }));
     EXPECT_EQ(Caption(logWindow), CompanionCaption(CompanionWindowTitles::FullLog));

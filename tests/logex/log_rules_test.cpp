@@ -9,6 +9,7 @@
 
 #include "common/zcsv_table.h"
 #include "launcher/log_rules.h"
+#include "tests/logex/rule_cases.h"
 
 namespace {
 
@@ -110,35 +111,11 @@ TEST(LogExRules, MissingTableGivesNoRulesAndDefaultOptions)
     EXPECT_EQ(LogBackgroundColor(options), RGB(0, 0, 0));
 }
 
+// Every case of the table, through the pattern compiled for the call and through the rule set
+// that compiles it once per load; plain keywords are compared as text.
 TEST(LogRuleTest, FourModesCaseSensitive)
 {
-    struct Case {
-        const wchar_t* keyword;
-        int exact;
-        int regex;
-        const wchar_t* line;
-        bool match;
-    } cases[] = {
-        {L"door", 0, 0, L"The door opens.", true},
-        {L"Door", 0, 0, L"The door opens.", false},
-        {L"", 0, 0, L"anything", true},
-        {L"", 0, 0, L"", true},
-        {L"The door opens.", 1, 0, L"The door opens.", true},
-        {L"The door", 1, 0, L"The door opens.", false},
-        {L"door", 0, 1, L"The door opens.", true},
-        {L"d[o]+r", 0, 1, L"The door opens.", true},
-        {L"D[o]+r", 0, 1, L"The door opens.", false},
-        {L"d[o]+r", 1, 1, L"The door opens.", false},
-        {L"The d[o]+r opens\\.", 1, 1, L"The door opens.", true},
-        {L"^\\[\\d+\\] ", 0, 1, L"[12] gold", true},
-        {L"(a)\\1", 0, 1, L"xaay", true}, // a back-reference takes the other matcher
-        {L"(a)\\1", 1, 1, L"xaay", false},
-        {L"([", 0, 1, L"([", false}, // invalid pattern: never matches, not even its own text
-        {L"([", 0, 0, L"([", true},
-        {L"東", 0, 0, L"東の扉が開いた。", true},
-        {L"^.+が開いた。$", 1, 1, L"東の扉が開いた。", true},
-    };
-    for (const Case& c : cases) {
+    for (const LogRuleCase& c : kLogRuleCases) {
         SCOPED_TRACE(testing::Message() << "keyword=" << testing::PrintToString(std::wstring(c.keyword))
                                         << " exact=" << c.exact << " regex=" << c.regex);
         LogKeywordRule rule = Rule(c.keyword, c.exact, c.regex);

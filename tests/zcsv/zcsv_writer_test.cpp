@@ -128,6 +128,34 @@ TEST(ZcsvWriter, RoundTrips)
     }
 }
 
+// A table of several megabytes goes to the file whole, in one write through the temporary file.
+TEST(ZcsvWriter, SeveralMegabytesAreWrittenWhole)
+{
+    qvt_test::TempDir dir(L"zcsv-large");
+    CZcsvTable table;
+    table.AddColumn(L"text_en");
+    table.AddColumn(L"text_jp");
+    std::wstring japanese;
+    for (int i = 0; i < 20; ++i)
+        japanese += L"生きている武器の名前、";
+    for (int row = 0; row < 12000; ++row) {
+        table.SetCell(row, 0, L"row " + std::to_wstring(row) + L", \"quoted\"");
+        table.SetCell(row, 1, japanese);
+    }
+    std::string expected = table.ToText();
+    ASSERT_GT(expected.size(), 3u << 20);
+    std::wstring path = dir / L"large.zcsv";
+    ASSERT_EQ(table.Save(path), 1);
+    std::string bytes;
+    ASSERT_TRUE(qvt_test::ReadFileBytes(path, bytes));
+    EXPECT_TRUE(bytes == expected) << bytes.size() << " bytes written of " << expected.size();
+    EXPECT_EQ(GetFileAttributesW((path + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    CZcsvTable loaded;
+    ASSERT_EQ(loaded.Load(path), 1);
+    EXPECT_EQ(loaded.RowCount(), 12000);
+    EXPECT_EQ(loaded.GetCell(11999, 1), japanese);
+}
+
 TEST(ZcsvWriter, FailedSaveKeepsTheOldFile)
 {
     qvt_test::TempDir dir(L"zcsv-save-fail");

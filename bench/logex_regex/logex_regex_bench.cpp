@@ -1,0 +1,143 @@
+// The rule walk with the regular-expression engine in use (the standard library's) against
+// Boost.Regex, on the benchmarks' 100-rule table: microseconds per line for each, and whether each
+// engine gives the rule tests' expected result for every case (ECMAScript syntax, case-sensitive).
+// The rule in the walk is the launcher's: plain keywords are compared as text in both walks.
+#include <windows.h>
+
+#include <boost/regex.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/logex/rule_table.h"
+#include "common/text_convert.h"
+#include "common/zcsv_table.h"
+#include "launcher/log_rules.h"
+#include "tests/logex/rule_cases.h"
+
+namespace {
+
+double Now()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+bool TestPlain(const LogKeywordRule& rule, std::wstring_view line)
+{
+    return rule.exact ? line == rule.keyword : line.find(rule.keyword) != std::wstring_view::npos;
+}
+
+// The Boost form of one rule set: patterns compiled once, an invalid one never matches.
+class BoostRules {
+public:
+    explicit BoostRules(const std::vector<LogKeywordRule>& rules) : rules_(rules)
+    {
+        for (const LogKeywordRule& rule : rules_) {
+            std::unique_ptr<boost::wregex> pattern;
+            if (rule.regex) {
+                try {
+                    pattern = std::make_unique<boost::wregex>(rule.keyword, boost::regex_constants::ECMAScript);
+                } catch (...) {
+                }
+            }
+            compiled_.push_back(std::move(pattern));
+        }
+    }
+    int FindMatch(std::wstring_view line) const
+    {
+        for (size_t i = 0; i < rules_.size(); ++i) {
+            const LogKeywordRule& rule = rules_[i];
+            bool match = false;
+            if (!rule.regex) {
+                match = TestPlain(rule, line);
+            } else if (compiled_[i]) {
+                try {
+                    match = rule.exact ? boost::regex_match(line.begin(), line.end(), *compiled_[i])
+                                       : boost::regex_search(line.begin(), line.end(), *compiled_[i]);
+                } catch (...) {
+                    match = false;
+                }
+            }
+            if (match)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+private:
+    std::vector<LogKeywordRule> rules_;
+    std::vector<std::unique_ptr<boost::wregex>> compiled_;
+};
+
+LogKeywordRule CaseRule(const LogRuleCase& c)
+{
+    LogKeywordRule rule;
+    rule.keyword = c.keyword;
+    rule.exact = c.exact;
+    rule.regex = c.regex;
+    return rule;
+}
+
+} // namespace
+
+int main()
+{
+    CZcsvTable table;
+    table.Parse(Utf8ToWide(BenchRuleTable()));
+    std::vector<LogKeywordRule> rules = ReadLogKeywordRules(table);
+    CLogRuleSet standard;
+    standard.Assign(rules);
+    BoostRules boostRules(rules);
+
+    const std::wstring lines[] = {L"You hit the goblin for 12 points of damage.", L"You miss the monster7 again",
+                                  L"The door of level 3 opens.", L"keyword42 found", L"It rains!"};
+    int differ = 0;
+    for (const std::wstring& line : lines)
+        differ += standard.FindMatch(line) != boostRules.FindMatch(line);
+
+    const std::wstring line = lines[0]; // no rule matches: the whole table is walked
+    const int kWalks = 2000;
+    double start = Now();
+    int found = 0;
+    for (int i = 0; i < kWalks; ++i)
+        found += standard.FindMatch(line) >= 0;
+    double standardUs = (Now() - start) / kWalks * 1e6;
+    start = Now();
+    for (int i = 0; i < kWalks; ++i)
+        found += boostRules.FindMatch(line) >= 0;
+    double boostUs = (Now() - start) / kWalks * 1e6;
+
+    int standardWrong = 0;
+    int boostWrong = 0;
+    for (const LogRuleCase& c : kLogRuleCases) {
+        std::vector<LogKeywordRule> one{CaseRule(c)};
+        CLogRuleSet set;
+        set.Assign(one);
+        if ((set.FindMatch(c.line) == 0) != c.match)
+            ++standardWrong;
+        if ((BoostRules(one).FindMatch(c.line) == 0) != c.match) {
+            ++boostWrong;
+            std::printf("  Boost differs from the expectation: keyword \"%ls\" exact %d on \"%ls\"\n", c.keyword,
+                        c.exact, c.line);
+        }
+    }
+
+    std::printf("rule walk, %zu rules, no match, mean of %d walks (Boost %d.%d.%d)\n", rules.size(), kWalks,
+                BOOST_VERSION / 100000, BOOST_VERSION / 100 % 1000, BOOST_VERSION % 100);
+    std::printf("  standard library:  %8.1f us per line\n", standardUs);
+    std::printf("  Boost.Regex:       %8.1f us per line   standard / Boost %.2f\n", boostUs,
+                boostUs > 0 ? standardUs / boostUs : 0.0);
+    std::printf("  (Boost replaces the standard engine only at a ratio of 3 or more with every case right)\n");
+    std::printf("rule-test cases wrong: standard %d, Boost %d (of %zu); sample lines matched differently: %d\n",
+                standardWrong, boostWrong, sizeof(kLogRuleCases) / sizeof(kLogRuleCases[0]), differ);
+    return found ? 2 : 0;
+}

@@ -1,0 +1,57 @@
+#include "launcher/log_line_queue.h"
+
+#include "common/format.h"
+#include "common/texts.h"
+
+namespace {
+
+const TextPair kDroppedText{L"%u log lines were dropped: they came faster than the log window could file them.\r\n",
+                            L"ログの行が多すぎたため、%u 行を記録できませんでした。\r\n"};
+
+} // namespace
+
+CLogLineQueue::CLogLineQueue(size_t maxLines, size_t maxBytes) : maxLines_(maxLines), maxBytes_(maxBytes) {}
+
+bool CLogLineQueue::Push(std::string bytes, bool reloadFirst)
+{
+    bool full = lines_.size() >= maxLines_ || bytes.size() > maxBytes_ || bytes_ > maxBytes_ - bytes.size();
+    if (!lines_.empty() && full) {
+        ++lines_.back().droppedAfter;
+        return false;
+    }
+    bytes_ += bytes.size();
+    lines_.push_back({std::move(bytes), 0, reloadFirst});
+    return true;
+}
+
+bool CLogLineQueue::Pop(QueuedLogLine& line)
+{
+    if (lines_.empty())
+        return false;
+    line = std::move(lines_.front());
+    lines_.pop_front();
+    bytes_ -= line.bytes.size();
+    return true;
+}
+
+void CLogAppendBatch::Add(int view, COLORREF color, const std::wstring& text)
+{
+    if (view < 0 || view >= kViews || text.empty())
+        return;
+    std::vector<LogTextRun>& runs = runs_[view];
+    if (!runs.empty() && runs.back().color == color)
+        runs.back().text += text;
+    else
+        runs.push_back({color, text});
+}
+
+void CLogAppendBatch::Clear()
+{
+    for (auto& runs : runs_)
+        runs.clear();
+}
+
+std::wstring DroppedLinesNotice(size_t count)
+{
+    return FormatW(255, kDroppedText.Current().c_str(), static_cast<unsigned>(count));
+}

@@ -1,0 +1,92 @@
+// The queue of received lines (order, bounds, where dropped lines are noted) and the gathering of
+// the views' text into runs of one colour.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "launcher/log_line_queue.h"
+
+namespace {
+
+std::vector<std::string> PopAll(CLogLineQueue& queue, std::vector<size_t>* dropped = nullptr)
+{
+    std::vector<std::string> lines;
+    QueuedLogLine line;
+    while (queue.Pop(line)) {
+        lines.push_back(line.bytes);
+        if (dropped)
+            dropped->push_back(line.droppedAfter);
+    }
+    return lines;
+}
+
+TEST(LogLineQueue, KeepsArrivalOrderAndNotesDropsWhereTheGapIs)
+{
+    CLogLineQueue queue(3, 1000);
+    EXPECT_TRUE(queue.Push("a"));
+    EXPECT_TRUE(queue.Push("b"));
+    EXPECT_TRUE(queue.Push("c"));
+    EXPECT_FALSE(queue.Push("d"));
+    EXPECT_FALSE(queue.Push("e"));
+    QueuedLogLine first;
+    ASSERT_TRUE(queue.Pop(first));
+    EXPECT_EQ(first.bytes, "a");
+    EXPECT_TRUE(queue.Push("f")); // room again
+    std::vector<size_t> dropped;
+    EXPECT_EQ(PopAll(queue, &dropped), (std::vector<std::string>{"b", "c", "f"}));
+    EXPECT_EQ(dropped, (std::vector<size_t>{0, 2, 0}));
+    EXPECT_TRUE(queue.Empty());
+}
+
+TEST(LogLineQueue, ByteBoundAndAnEmptyQueueTakesAnyLine)
+{
+    CLogLineQueue queue(100, 10);
+    EXPECT_TRUE(queue.Push(std::string(25, 'x'))); // alone, it is taken
+    EXPECT_FALSE(queue.Push("y"));
+    std::vector<size_t> dropped;
+    EXPECT_EQ(PopAll(queue, &dropped).size(), 1u);
+    EXPECT_EQ(dropped, (std::vector<size_t>{1}));
+    EXPECT_TRUE(queue.Push(std::string(6, 'a')));
+    EXPECT_TRUE(queue.Push(std::string(4, 'b')));
+    EXPECT_FALSE(queue.Push("c"));
+    EXPECT_EQ(PopAll(queue), (std::vector<std::string>{"aaaaaa", "bbbb"}));
+}
+
+TEST(LogLineQueue, TenThousandLinesFitTheDefaultBound)
+{
+    CLogLineQueue queue;
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_TRUE(queue.Push(std::string(4095, 'x'))) << i; // the library's longest line
+    EXPECT_EQ(queue.Size(), 10000u);
+}
+
+TEST(LogAppendBatch, RunsOfOneColourPerViewInOrder)
+{
+    CLogAppendBatch batch;
+    batch.Add(0, RGB(255, 255, 255), L"a\r\n");
+    batch.Add(1, RGB(255, 0, 0), L"a\r\n");
+    batch.Add(0, RGB(255, 255, 255), L"b\r\n");
+    batch.Add(1, RGB(0, 255, 0), L"b\r\n");
+    batch.Add(1, RGB(255, 0, 0), L"c\r\n");
+    batch.Add(1, RGB(255, 0, 0), L"d\r\n");
+    batch.Add(1, RGB(255, 0, 0), L""); // nothing to add
+    batch.Add(2, RGB(255, 0, 0), L"nowhere\r\n");
+    ASSERT_EQ(batch.Runs(0).size(), 1u);
+    EXPECT_EQ(batch.Runs(0)[0].text, L"a\r\nb\r\n");
+    ASSERT_EQ(batch.Runs(1).size(), 3u);
+    EXPECT_EQ(batch.Runs(1)[0].text, L"a\r\n");
+    EXPECT_EQ(batch.Runs(1)[1].color, RGB(0, 255, 0));
+    EXPECT_EQ(batch.Runs(1)[2].text, L"c\r\nd\r\n");
+    batch.Clear();
+    EXPECT_TRUE(batch.Empty());
+}
+
+TEST(LogDroppedNotice, SaysHowManyOnALineOfItsOwn)
+{
+    std::wstring notice = DroppedLinesNotice(1234);
+    EXPECT_NE(notice.find(L"1234"), std::wstring::npos);
+    EXPECT_EQ(notice.substr(notice.size() - 2), L"\r\n");
+}
+
+} // namespace
