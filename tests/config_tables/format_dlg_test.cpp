@@ -139,8 +139,10 @@ TEST_F(FormatDialog, InsertEditTabsAndDragKeepTheOrder)
             Click(item, IDOK);
         },
     });
-    CConfFormatDlg dialog;
-    EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
+    LONG bits = 0;
+    INT_PTR result = RunDialog<CConfFormatDlg>(&bits);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(bits, 0x8 | RELOAD_LISTCOLOR);
     EXPECT_EQ(ReadTable(L"ListColor.zcsv"), kOptions + "#option,Version:2\r\n#option,AddSpace:0\r\n#option,TopDown:0\r\n" +
                                                 kColumns +
                                                 "potential,30,#00ff00,\r\n"
@@ -155,20 +157,17 @@ TEST_F(FormatDialog, AFailedSaveShowsTheCurrentTabAgain)
     const std::string bytes = kOptions + kColumns + kRows;
     WriteTable(L"ListColor.zcsv", bytes);
     SetFileAttributesW(TablePath(L"ListColor.zcsv").c_str(), FILE_ATTRIBUTE_READONLY);
-    INT_PTR result = 0;
-    LONG bits = RunWithHub([&] {
-        DialogScript script({[](CDialogBase& dialog) {
-            ChooseTab(dialog, 1);
-            Click(dialog, IDOK);
-            EXPECT_EQ(RowCount(dialog.Item(1006)), 1);
-            EXPECT_EQ(Cell(dialog.Item(1006), 0, 2), L"#ffffff");
-            ChooseTab(dialog, 0);
-            EXPECT_EQ(RowCount(dialog.Item(1006)), 3);
-            PostMessageW(dialog.Hwnd(), WM_COMMAND, IDCANCEL, 0);
-        }});
-        CConfFormatDlg dialog;
-        result = dialog.DoModal(nullptr);
-    });
+    DialogScript script({[](CDialogBase& dialog) {
+        ChooseTab(dialog, 1);
+        Click(dialog, IDOK);
+        EXPECT_EQ(RowCount(dialog.Item(1006)), 1);
+        EXPECT_EQ(Cell(dialog.Item(1006), 0, 2), L"#ffffff");
+        ChooseTab(dialog, 0);
+        EXPECT_EQ(RowCount(dialog.Item(1006)), 3);
+        PostMessageW(dialog.Hwnd(), WM_COMMAND, IDCANCEL, 0);
+    }});
+    LONG bits = 0;
+    INT_PTR result = RunDialog<CConfFormatDlg>(&bits);
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(bits, 0x8);
     EXPECT_EQ(ReadTable(L"ListColor.zcsv"), bytes);

@@ -125,20 +125,17 @@ TEST_F(LabelDialog, AFailedSaveKeepsTheDialogOpenAndSetsNoBit)
     const std::string bytes = kHead + kColumns + kRows;
     WriteTable(L"Label.zcsv", bytes);
     SetFileAttributesW(TablePath(L"Label.zcsv").c_str(), FILE_ATTRIBUTE_READONLY);
-    INT_PTR result = 0;
-    LONG bits = RunWithHub([&] {
-        DialogScript script({[](CDialogBase& dialog) {
-            Click(dialog, 1002); // nothing selected
-            Select(dialog.Item(1003), 1);
-            Click(dialog, 1002);
-            Click(dialog, IDOK);
-            // Still open with the edit: the Cancel posted now ends it.
-            EXPECT_EQ(RowCount(dialog.Item(1003)), 3);
-            PostMessageW(dialog.Hwnd(), WM_COMMAND, IDCANCEL, 0);
-        }});
-        CConfLabelDlg dialog;
-        result = dialog.DoModal(nullptr);
-    });
+    DialogScript script({[](CDialogBase& dialog) {
+        Click(dialog, 1002); // nothing selected
+        Select(dialog.Item(1003), 1);
+        Click(dialog, 1002);
+        Click(dialog, IDOK);
+        // Still open with the edit: the Cancel posted now ends it.
+        EXPECT_EQ(RowCount(dialog.Item(1003)), 3);
+        PostMessageW(dialog.Hwnd(), WM_COMMAND, IDCANCEL, 0);
+    }});
+    LONG bits = 0;
+    INT_PTR result = RunDialog<CConfLabelDlg>(&bits);
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(bits, 0x8);
     EXPECT_EQ(ReadTable(L"Label.zcsv"), bytes);
@@ -151,16 +148,13 @@ TEST_F(LabelDialog, AnUnreadableFileIsReportedAndReplacedOnlyWithConsent)
     const std::string bytes = "\xEF\xBB\xBF" + kHead + kColumns + kRows;
     WriteTable(L"Label.zcsv", bytes);
     AnswerBoxes(IDNO);
-    INT_PTR result = 0;
-    LONG bits = RunWithHub([&] {
-        DialogScript script({[](CDialogBase& dialog) {
-            EXPECT_EQ(RowCount(dialog.Item(1003)), 0);
-            Click(dialog, IDOK); // answered No
-            PostMessageW(dialog.Hwnd(), WM_COMMAND, IDCANCEL, 0);
-        }});
-        CConfLabelDlg dialog;
-        result = dialog.DoModal(nullptr);
-    });
+    DialogScript script({[](CDialogBase& dialog) {
+        EXPECT_EQ(RowCount(dialog.Item(1003)), 0);
+        Click(dialog, IDOK); // answered No
+        PostMessageW(dialog.Hwnd(), WM_COMMAND, IDCANCEL, 0);
+    }});
+    LONG bits = 0;
+    INT_PTR result = RunDialog<CConfLabelDlg>(&bits);
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(bits, 0x8);
     EXPECT_EQ(ReadTable(L"Label.zcsv"), bytes);

@@ -170,8 +170,11 @@ TEST_F(LogExDialog, EditsVolumesColoursFontAndMarksBadPatterns)
             Click(item, IDOK);
         },
     });
-    CConfLogExDlg dialog;
-    EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
+    // Beside a hub of its own: the save sets a reload bit.
+    LONG bits = 0;
+    INT_PTR result = RunDialog<CConfLogExDlg>(&bits);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(bits, 0x8 | RELOAD_LOGEX);
     SetColorMenuTracker(previousMenu);
     SetFontChooser(previousFont);
     std::string text = ReadTable(L"LogEx.zcsv");
@@ -255,6 +258,8 @@ class LogExTestPlayChild : public audio_test::ChildTest {};
 
 TEST_F(LogExTestPlayChild, PlaysTheFirstFolderThatHoldsTheSound)
 {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
     std::wstring folder = audio_test::OwnFolder();
     ProgramFolders saved = Folders;
     Folders.userMusicFolder = folder + L"\\music";

@@ -68,6 +68,16 @@ protected:
     // Runs `open` (an opener) on a desktop of its own with a test hub whose reload slot holds
     // `initialBits`; returns the slot afterwards.
     LONG RunWithHub(const std::function<void()>& open, LONG initialBits = 0x8);
+    // Runs a dialog of class D modally beside a test hub: its result, and the slot in *bits.
+    template <class D> INT_PTR RunDialog(LONG* bits)
+    {
+        INT_PTR result = 0;
+        *bits = RunWithHub([&] {
+            D dialog;
+            result = dialog.DoModal(nullptr);
+        });
+        return result;
+    }
     // Message boxes are recorded and answered with `answer`.
     void AnswerBoxes(int answer);
 
