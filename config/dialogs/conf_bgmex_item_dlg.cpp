@@ -10,7 +10,7 @@
 #include "common/message_box.h"
 #include "common/music_path.h"
 #include "common/texts.h"
-#include "config/dialogs/menu_file_seams.h"
+#include "config/dialogs/list_dialog_base.h"
 #include "config/dialogs/music_titles.h"
 
 namespace {
@@ -458,7 +458,7 @@ void CConfBGMExItemDlg::OnGridMenu(MusicGrid grid, int clicked, POINT at)
         AppendMenuW(menu, MF_STRING, kGridRow, kSelectRow.Current().c_str());
         AppendMenuW(menu, MF_STRING, kGridColumn, kSelectColumn.Current().c_str());
     }
-    UINT command = TrackDialogMenu(menu, Hwnd(), at);
+    UINT command = RunPopupMenu(menu, Hwnd(), at);
     DestroyMenu(menu);
     if (!command)
         return;
@@ -496,7 +496,7 @@ void CConfBGMExItemDlg::OnAudition(HWND window, POINT at)
     AppendMenuW(menu, MF_STRING | MF_GRAYED, 0, name.c_str());
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kAuditionCommand, kAuditionItem.Current().c_str());
-    UINT command = TrackDialogMenu(menu, Hwnd(), at);
+    UINT command = RunPopupMenu(menu, Hwnd(), at);
     DestroyMenu(menu);
     if (command != kAuditionCommand)
         return;

@@ -1,6 +1,9 @@
 #pragma once
 // One condition row of the music rules: the game music it replaces, the files played instead, and
 // the months, days and periods of the day in which it applies. A preview player auditions files.
+#include <windows.h>
+#include <shellapi.h>
+
 #include <memory>
 #include <string>
 #include <vector>

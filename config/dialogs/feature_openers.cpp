@@ -4,7 +4,6 @@
 // comes, brings its opener in its own file and takes its line out of here.
 void OpenConfLogExDlg() {}
 void OpenConfLabelDlg() {}
-void OpenConfEnchantFinderDlg() {}
 void OpenConfColorizeIdentifiedDlg() {}
 void OpenConfColorizeNotOwnedDlg() {}
 void OpenConfWeightGraphDlg() {}
@@ -16,6 +15,5 @@ void OpenConfDateFormatDlg() {}
 void OpenConfScreenshotDlg() {}
 void OpenConfQuickSearchDlg() {}
 void OpenConfOstrinScaler() {}
-void OpenConfBGMExDlg() {}
 void OpenConfSaveBackupDlg() {}
 void OpenConfCustomRealDate() {}
