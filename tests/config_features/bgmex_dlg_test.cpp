@@ -114,7 +114,7 @@ TEST_F(BGMExDialogTest, AddAtTheEndInsertFromTheMenuAndAnEmptyTableGetsItsColumn
                   Click(*dialog, CConfBGMExDlg::kAddCondition);
                   SelectListRow(list, 2);
                   SendMessageW(dialog->Hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(10, 10));
-                  EXPECT_EQ(MenuScope::items.size(), 7u);
+                  EXPECT_EQ(MenuScope::items.size(), 6u);
                   Click(*dialog, IDOK);
                   return true;
               }},
@@ -205,7 +205,10 @@ TEST_F(BGMExDialogTest, RowDialogSelectsAKnownTargetTogglesGridsAndReportsReject
 {
     WriteTable("#column,Orgfile,Month,Day,Hour,Playlist\r\n"
                "town.mid,13,*,3/4,\r\n"
-               "town.mid/home.mid,*,*,*,\r\n");
+               "town.mid/home.mid,*,*,*,zeta.ogg\r\n");
+    // The game's sound folder is listed by name, whatever order the folder search gives.
+    for (const wchar_t* name : {L"zeta.ogg", L"town.mid", L"alpha.mp3", L"notes.txt"})
+        ASSERT_TRUE(qvt_test::WriteFileBytes(GameFolder() + L"\\sound\\" + name, "x"));
     MenuScope menu(kGridRow);
     std::vector<std::wstring> dropped;
     for (int i = 1; i <= 12; ++i)
@@ -255,6 +258,13 @@ TEST_F(BGMExDialogTest, RowDialogSelectsAKnownTargetTogglesGridsAndReportsReject
                    EXPECT_EQ(ListBoxItems(item->Item(CConfBGMExItemDlg::kTargetList)),
                              (std::vector<std::wstring>{std::wstring(L"town.mid <") + L2(L"Town", L"町") + L">",
                                                         std::wstring(L"home.mid <") + L2(L"Home", L"家") + L">"}));
+                   HWND candidates = item->Item(CConfBGMExItemDlg::kCandidateList);
+                   EXPECT_EQ(ListRows(candidates), 3);
+                   EXPECT_EQ(ListCell(candidates, 0, 0), L"alpha.mp3");
+                   EXPECT_EQ(ListCell(candidates, 1, 0), L"town.mid");
+                   EXPECT_EQ(ListCell(candidates, 2, 0), L"zeta.ogg");
+                   // The row's one play file is shown as the selected candidate.
+                   EXPECT_EQ(SelectedListRow(candidates), 2);
                    boxes->Clear();
                    DropFiles(item->Item(CConfBGMExItemDlg::kPlayList), dropped);
                    EXPECT_TRUE(ListBoxItems(item->Item(CConfBGMExItemDlg::kPlayList)).empty());
@@ -281,7 +291,7 @@ TEST_F(BGMExDialogTest, RowDialogSelectsAKnownTargetTogglesGridsAndReportsReject
     EXPECT_EQ(Cell(saved, 0, L"Day"), L"*");
     EXPECT_EQ(Cell(saved, 0, L"Hour"), L"*");
     EXPECT_EQ(Cell(saved, 1, L"Orgfile"), L"town.mid/home.mid");
-    EXPECT_EQ(Cell(saved, 1, L"Playlist"), L"");
+    EXPECT_EQ(Cell(saved, 1, L"Playlist"), L"zeta.ogg");
 }
 
 } // namespace

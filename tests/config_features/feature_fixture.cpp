@@ -1,5 +1,7 @@
 #include "tests/config_features/feature_fixture.h"
 
+#include <objbase.h>
+
 #include "common/hub.h"
 #include "common/settings_store.h"
 #include "common/texts.h"
