@@ -231,6 +231,16 @@ TEST_F(BGMExDialogTest, RowDialogSelectsAKnownTargetTogglesGridsAndReportsReject
                    EXPECT_TRUE(ListBoxItems(item->Item(CConfBGMExItemDlg::kTargetList)).empty());
                    for (int id = CConfBGMExItemDlg::kFirstMonth; id < CConfBGMExItemDlg::kFirstPeriod + kPeriodCount; ++id)
                        EXPECT_NE(IsDlgButtonChecked(item->Hwnd(), id), BST_CHECKED) << id;
+                   // Audition of the selected scene: found in the game's sound folder.
+                   MenuScope::answer = CConfBGMExItemDlg::kAuditionCommand;
+                   SendMessageW(item->Hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(scenes), MAKELPARAM(10, 10));
+                   EXPECT_EQ(MenuScope::items,
+                             (std::vector<std::wstring>{L"town.mid", L"", language ? L"試聴" : L"Audition"}));
+                   EXPECT_EQ(ControlText(item->Item(CConfBGMExItemDlg::kAuditionText)),
+                             GameFolder() + L"\\sound\\town.mid");
+                   Click(*item, CConfBGMExItemDlg::kStop);
+                   EXPECT_EQ(ControlText(item->Item(CConfBGMExItemDlg::kAuditionText)), L"");
+                   MenuScope::answer = kGridRow;
                    // "Select this row" on April, with May on: April to June.
                    CheckDlgButton(item->Hwnd(), CConfBGMExItemDlg::kFirstMonth + 4, BST_CHECKED);
                    HWND april = item->Item(CConfBGMExItemDlg::kFirstMonth + 3);
