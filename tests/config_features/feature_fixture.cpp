@@ -71,7 +71,10 @@ MenuScope::~MenuScope()
 CDialogBase* NewestOpenDialog(const std::function<bool(CDialogBase&)>& match)
 {
     for (auto it = g_opened.rbegin(); it != g_opened.rend(); ++it) {
-        if (IsWindow(it->window) && it->dialog->Hwnd() == it->window && match(*it->dialog))
+        // The window still carries the object: the dialog on the opener's stack is alive.
+        if (IsWindow(it->window) &&
+            GetWindowLongPtrW(it->window, DWLP_USER) == reinterpret_cast<LONG_PTR>(it->dialog) &&
+            match(*it->dialog))
             return it->dialog;
     }
     return nullptr;
