@@ -182,6 +182,33 @@ TEST_F(BGMExDialogTest, ADeviceOutsideTheListOpensUnselectedAndSavesMinusOneAndC
     EXPECT_EQ(ReloadSlot(), 0);
 }
 
+TEST_F(BGMExDialogTest, AFailedSaveKeepsTheDialogOpenAndWritesNoSettingAndNoBit)
+{
+    WriteTable("#column,Orgfile,Month,Day,Hour,Playlist\r\nx.mid,*,*,*,\r\n");
+    const std::string before = ReadToolFile(L"BGMEx.zcsv");
+    SetFileAttributesW(ToolFile(L"BGMEx.zcsv").c_str(), FILE_ATTRIBUTE_READONLY);
+    bool stayedOpen = false;
+    RunScript({[&] {
+                  auto* dialog = Open<CConfBGMExDlg>();
+                  if (!dialog)
+                      return false;
+                  Click(*dialog, CConfBGMExDlg::kAddCondition);
+                  SendMessageW(dialog->Item(CConfBGMExDlg::kNoReplaceCheck), BM_SETCHECK, BST_CHECKED, 0);
+                  Click(*dialog, IDOK);
+                  stayedOpen = Open<CConfBGMExDlg>() != nullptr && IsWindowVisible(dialog->Hwnd());
+                  EXPECT_EQ(ListRows(dialog->Item(CConfBGMExDlg::kList)), 2);
+                  Click(*dialog, IDCANCEL);
+                  return true;
+              }},
+              OpenEditor);
+    SetFileAttributesW(ToolFile(L"BGMEx.zcsv").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(boxes->Boxes().empty());
+    EXPECT_EQ(ReadToolFile(L"BGMEx.zcsv"), before);
+    EXPECT_EQ(GetFileAttributesW(ToolFile(L"Qvt.ini").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(ReloadSlot(), 0);
+}
+
 // A drop of files in the shell's format onto a window.
 void DropFiles(HWND target, const std::vector<std::wstring>& paths)
 {
