@@ -1,6 +1,7 @@
 // The music rule editor and its row dialog in this process, on fixture tables: what the list
 // shows, what OK writes into "BGMEx.zcsv", "Qvt.ini" and the reload slot, and the row dialog's
 // selection, grid menus and dropped files.
+#include <objbase.h>
 #include <shlobj.h>
 
 #include "common/hub.h"
@@ -329,6 +330,51 @@ TEST_F(BGMExDialogTest, RowDialogSelectsAKnownTargetTogglesGridsAndReportsReject
     EXPECT_EQ(Cell(saved, 0, L"Hour"), L"*");
     EXPECT_EQ(Cell(saved, 1, L"Orgfile"), L"town.mid/home.mid");
     EXPECT_EQ(Cell(saved, 1, L"Playlist"), L"zeta.ogg");
+}
+
+// A shell link at `path` to `target`.
+bool MakeShortcut(const std::wstring& path, const std::wstring& target)
+{
+    IShellLinkW* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link))))
+        return false;
+    IPersistFile* file = nullptr;
+    bool saved = SUCCEEDED(link->SetPath(target.c_str())) &&
+                 SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+                 SUCCEEDED(file->Save(path.c_str(), TRUE));
+    if (file)
+        file->Release();
+    link->Release();
+    return saved;
+}
+
+TEST_F(BGMExDialogTest, CandidatesListPlayableShortcutsAndFilesFolderByFolder)
+{
+    const std::wstring music = GameFolder() + L"\\user\\music\\";
+    const std::wstring sound = GameFolder() + L"\\sound\\";
+    for (const std::wstring& path : {music + L"u.ogg", sound + L"b.mid", sound + L"a.txt", GameFolder() + L"\\x.ogg"})
+        ASSERT_TRUE(qvt_test::WriteFileBytes(path, "x"));
+    ASSERT_TRUE(MakeShortcut(music + L"good.lnk", GameFolder() + L"\\x.ogg"));
+    ASSERT_TRUE(MakeShortcut(music + L"bad.lnk", sound + L"a.txt"));
+    std::vector<std::wstring> candidates;
+    RunScript({[&] {
+                  auto* item = Open<CConfBGMExItemDlg>();
+                  if (!item)
+                      return false;
+                  HWND list = item->Item(CConfBGMExItemDlg::kCandidateList);
+                  for (int row = 0; row < ListRows(list); ++row)
+                      candidates.push_back(ListCell(list, row, 0));
+                  Click(*item, IDCANCEL);
+                  return true;
+              }},
+              [] {
+                  BuildDefaultMusicTitles();
+                  CConfBGMExItemDlg item;
+                  item.device = 0;
+                  item.DoModal(nullptr);
+              });
+    EXPECT_EQ(candidates, (std::vector<std::wstring>{L"good.lnk", L"u.ogg", L"b.mid"}));
 }
 
 } // namespace
