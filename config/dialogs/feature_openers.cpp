@@ -2,7 +2,6 @@
 
 // The feature dialogs that do not exist yet: their buttons open nothing. Each dialog, when it
 // comes, brings its opener in its own file and takes its line out of here.
-void OpenConfEnchantFinderDlg() {}
 void OpenConfColorizeIdentifiedDlg() {}
 void OpenConfColorizeNotOwnedDlg() {}
 void OpenConfWeightGraphDlg() {}
@@ -13,6 +12,5 @@ void OpenConfDateFormatDlg() {}
 void OpenConfScreenshotDlg() {}
 void OpenConfQuickSearchDlg() {}
 void OpenConfOstrinScaler() {}
-void OpenConfBGMExDlg() {}
 void OpenConfSaveBackupDlg() {}
 void OpenConfCustomRealDate() {}
