@@ -5,17 +5,6 @@
 void OpenConfLogExDlg() {}
 void OpenConfLabelDlg() {}
 void OpenConfEnchantFinderDlg() {}
-void OpenConfColorizeIdentifiedDlg() {}
-void OpenConfColorizeNotOwnedDlg() {}
-void OpenConfWeightGraphDlg() {}
 void OpenConfFormatDlg() {}
-void OpenConfStockDlg() {}
-void OpenConfInfoLayerDlg() {}
-void OpenConfSatietyFormatDlg() {}
-void OpenConfDateFormatDlg() {}
-void OpenConfScreenshotDlg() {}
 void OpenConfQuickSearchDlg() {}
-void OpenConfOstrinScaler() {}
 void OpenConfBGMExDlg() {}
-void OpenConfSaveBackupDlg() {}
-void OpenConfCustomRealDate() {}
