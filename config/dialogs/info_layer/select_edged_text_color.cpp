@@ -32,44 +32,34 @@ void CSelectEdgedTextColor::BuildTemplate(CDialogTemplate& tmpl)
 
 bool CSelectEdgedTextColor::OnInitDialog()
 {
-    fields_[0] = ColorField{kTextEditId, kTextSwatchId, kTextSelectId, textColor, FormatColorText(textColor)};
-    fields_[1] = ColorField{kEdgeEditId, kEdgeSwatchId, kEdgeSelectId, edgeColor, FormatColorText(edgeColor)};
-    fields_[0].ShowColor(Hwnd());
-    fields_[1].ShowColor(Hwnd());
+    fields_[0].swatch = textColor;
+    fields_[1].swatch = edgeColor;
+    fields_[0].Init(*this, FormatColorText(textColor));
+    fields_[1].Init(*this, FormatColorText(edgeColor));
     CenterWindowOnParent(Hwnd());
     return true;
 }
 
 bool CSelectEdgedTextColor::OnCommand(int id, int code, HWND)
 {
-    for (ColorField& field : fields_) {
-        if (id == field.editId) {
-            if (code == EN_CHANGE)
-                field.OnTextChange(Hwnd());
+    for (CColorField& field : fields_) {
+        if (field.OnCommand(*this, id, code))
             return true;
-        }
-        if (id == field.buttonId) {
-            if (code == BN_CLICKED)
-                field.Pick(Hwnd());
-            return true;
-        }
     }
     if (id == IDOK) {
-        textColorText = fields_[0].EditText(Hwnd());
-        edgeColorText = fields_[1].EditText(Hwnd());
-        textColor = fields_[0].color;
-        edgeColor = fields_[1].color;
+        textColorText = GetItemText(kTextEditId);
+        edgeColorText = GetItemText(kEdgeEditId);
+        textColor = fields_[0].swatch;
+        edgeColor = fields_[1].swatch;
     }
     return CDialogBase::OnCommand(id, code, nullptr);
 }
 
 bool CSelectEdgedTextColor::OnDrawItem(int id, DRAWITEMSTRUCT* draw)
 {
-    for (const ColorField& field : fields_) {
-        if (id == field.swatchId) {
-            field.Draw(draw);
+    for (const CColorField& field : fields_) {
+        if (field.OnDrawItem(id, draw))
             return true;
-        }
     }
     return false;
 }

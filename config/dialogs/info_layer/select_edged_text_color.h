@@ -1,6 +1,7 @@
 #pragma once
 // The text colour and edge colour of one information-layer label.
 #include "common/ui/dialog.h"
+#include "common/color_text.h"
 #include "config/dialogs/color_field.h"
 
 class CSelectEdgedTextColor : public CDialogBase {
@@ -25,5 +26,6 @@ protected:
     bool OnDrawItem(int id, DRAWITEMSTRUCT* draw) override;
 
 private:
-    ColorField fields_[2];
+    CColorField fields_[2]{{kTextEditId, kTextSwatchId, kTextSelectId, false},
+                           {kEdgeEditId, kEdgeSwatchId, kEdgeSelectId, false}};
 };

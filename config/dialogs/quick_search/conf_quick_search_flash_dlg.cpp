@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 
 #include "common/color_menu.h"
+#include "common/color_text.h"
 #include "common/texts.h"
 #include "common/ui/window.h"
 #include "config/dialogs/quick_search/pulse_preview.h"
@@ -55,9 +56,9 @@ void CConfQuickSearchFlashDlg::BuildTemplate(CDialogTemplate& tmpl)
 bool CConfQuickSearchFlashDlg::OnInitDialog()
 {
     for (int i = 0; i < 3; ++i) {
-        fields_[i] = ColorField{kFirstEditId + i, kFirstSwatchId + i, kFirstSelectId + i, kNoColor, {}};
-        // The edit's change notification turns a text that parses into the colour.
-        fields_[i].ShowText(Hwnd(), colorTexts[i]);
+        // A text that does not parse leaves the colour at none.
+        fields_[i].swatch = kNoColor;
+        fields_[i].Init(*this, colorTexts[i]);
     }
     CenterWindowOnParent(Hwnd());
     SetTimer(Hwnd(), kTimerId, kTimerPeriodMs, nullptr);
@@ -66,20 +67,14 @@ bool CConfQuickSearchFlashDlg::OnInitDialog()
 
 bool CConfQuickSearchFlashDlg::OnCommand(int id, int code, HWND)
 {
-    if (id >= kFirstEditId && id < kFirstEditId + 3) {
-        if (code == EN_UPDATE)
-            fields_[id - kFirstEditId].OnTextChange(Hwnd());
-        return true;
-    }
-    if (id >= kFirstSelectId && id < kFirstSelectId + 3) {
-        if (code == BN_CLICKED)
-            fields_[id - kFirstSelectId].Pick(Hwnd());
-        return true;
+    for (CColorField& field : fields_) {
+        if (field.OnCommand(*this, id, code))
+            return true;
     }
     if (id == IDOK || id == IDCANCEL) {
         KillTimer(Hwnd(), kTimerId);
         for (int i = 0; i < 3; ++i)
-            colorTexts[i] = fields_[i].EditText(Hwnd());
+            colorTexts[i] = GetItemText(kFirstEditId + i);
         EndDialog(id);
         return true;
     }
@@ -92,9 +87,9 @@ bool CConfQuickSearchFlashDlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw)
         DrawColorSwatch(draw, preview_, RGB(0, 0, 0));
         return true;
     }
-    if (id >= kFirstSwatchId && id < kFirstSwatchId + 3) {
-        fields_[id - kFirstSwatchId].Draw(draw);
-        return true;
+    for (const CColorField& field : fields_) {
+        if (field.OnDrawItem(id, draw))
+            return true;
     }
     return false;
 }
@@ -110,6 +105,6 @@ bool CConfQuickSearchFlashDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LR
 
 void CConfQuickSearchFlashDlg::OnTimer()
 {
-    preview_ = PulsePreviewColor(g_clock(), fields_[0].color, fields_[1].color, fields_[2].color) & 0xFFFFFF;
+    preview_ = PulsePreviewColor(g_clock(), fields_[0].swatch, fields_[1].swatch, fields_[2].swatch) & 0xFFFFFF;
     InvalidateRect(Item(kPreviewId), nullptr, FALSE);
 }

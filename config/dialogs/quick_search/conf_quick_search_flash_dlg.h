@@ -33,6 +33,6 @@ protected:
 private:
     void OnTimer();
 
-    ColorField fields_[3];
+    CColorField fields_[3]{{1003, 1000, 1006, false}, {1004, 1001, 1007, false}, {1005, 1002, 1008, false}};
     COLORREF preview_ = 0;
 };

@@ -21,9 +21,8 @@ const DialogItem kItems[] = {
 } // namespace
 
 CConfColorizeDlg::CConfColorizeDlg(const TextPair& caption, const wchar_t* optionKey, COLORREF defaultColor)
-    : caption_(caption), key_(optionKey)
+    : caption_(caption), key_(optionKey), color_(defaultColor)
 {
-    field_ = ColorField{kEditId, kSwatchId, kSelectId, defaultColor, {}};
 }
 
 void CConfColorizeDlg::BuildTemplate(CDialogTemplate& tmpl) { tmpl.Build({{}, 216, 60}, kItems); }
@@ -34,12 +33,10 @@ bool CConfColorizeDlg::OnInitDialog()
     std::wstring stored = table_.GetOptionValue(table_.OptionIndex(key_));
     optionExisted_ = table_.OptionIndex(key_) >= 0;
     if (!stored.empty())
-        field_.color = ParseColorText(stored, kNoColor);
-    openedColor_ = field_.color;
-    // The shown text must not count as the user's change: a stored "Nothing" shows as "#ffffff".
-    initialising_ = true;
-    field_.ShowColor(Hwnd());
-    initialising_ = false;
+        color_ = ParseColorText(stored, kNoColor);
+    // A stored "Nothing" shows as "#ffffff"; the text shown is what OK compares against.
+    openedText_ = FormatColorText(color_);
+    field_.Init(*this, openedText_);
     SetWindowTextW(Hwnd(), caption_.Current().c_str());
     CenterWindowOnParent(Hwnd());
     return true;
@@ -47,15 +44,8 @@ bool CConfColorizeDlg::OnInitDialog()
 
 bool CConfColorizeDlg::OnCommand(int id, int code, HWND)
 {
-    if (id == kEditId && code == EN_UPDATE) {
-        if (!initialising_)
-            field_.OnTextChange(Hwnd());
+    if (field_.OnCommand(*this, id, code))
         return true;
-    }
-    if (id == kSelectId && code == BN_CLICKED) {
-        field_.Pick(Hwnd());
-        return true;
-    }
     if (id == IDOK || id == IDCANCEL) {
         OnOK(id);
         return true;
@@ -65,18 +55,15 @@ bool CConfColorizeDlg::OnCommand(int id, int code, HWND)
 
 bool CConfColorizeDlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw)
 {
-    if (id != kSwatchId)
-        return false;
-    field_.Draw(draw);
-    return true;
+    return field_.OnDrawItem(id, draw);
 }
 
 void CConfColorizeDlg::OnOK(int id)
 {
     if (id == IDOK) {
         // A colour the user left alone is written back as it was (a stored "Nothing" stays).
-        if (field_.color != openedColor_ || !optionExisted_)
-            table_.SetOption(key_, FormatColorText(field_.color));
+        if (field_.text != openedText_ || !optionExisted_)
+            table_.SetOption(key_, FormatColorText(field_.swatch));
         if (!SaveEditedTable(Hwnd(), table_, kTableFileName, tableUnreadable_))
             return;
         SetReloadFlags(RELOAD_LISTCOLOR);

@@ -6,6 +6,7 @@
 #include "common/texts.h"
 #include "common/ui/dialog.h"
 #include "common/zcsv_table.h"
+#include "common/color_text.h"
 #include "config/dialogs/color_field.h"
 
 class CConfColorizeDlg : public CDialogBase {
@@ -31,8 +32,8 @@ private:
     std::wstring key_;
     CZcsvTable table_;
     bool tableUnreadable_ = false;
-    ColorField field_;
-    COLORREF openedColor_ = kNoColor;
+    CColorField field_{kEditId, kSwatchId, kSelectId, false};
+    COLORREF color_;
+    std::wstring openedText_;
     bool optionExisted_ = false;
-    bool initialising_ = false;
 };

@@ -1,5 +1,6 @@
 #include "config/dialogs/settings/conf_weight_graph_dlg.h"
 
+#include "common/color_text.h"
 #include "common/hub.h"
 #include "common/settings_store.h"
 #include "common/texts.h"
@@ -52,25 +53,17 @@ void CConfWeightGraphDlg::BuildTemplate(CDialogTemplate& tmpl)
 bool CConfWeightGraphDlg::OnInitDialog()
 {
     CheckDlgButton(Hwnd(), Settings.iWeightGraphPosition_Right ? kRightId : kLeftId, BST_CHECKED);
-    for (int i = 0; i < 3; ++i) {
-        const int first = kFirstColorId + 3 * i;
-        fields_[i] = ColorField{first, first + 1, first + 2, static_cast<COLORREF>(*StoredColor(i)), {}};
-        fields_[i].ShowColor(Hwnd());
-    }
+    for (int i = 0; i < 3; ++i)
+        fields_[i].Init(*this, FormatColorText(static_cast<COLORREF>(*StoredColor(i))));
     CenterWindowOnParent(Hwnd());
     return true;
 }
 
 bool CConfWeightGraphDlg::OnCommand(int id, int code, HWND)
 {
-    if (id >= kFirstColorId && id < kFirstColorId + 9) {
-        const int index = (id - kFirstColorId) / 3;
-        const int role = (id - kFirstColorId) % 3;
-        if (role == 0 && code == EN_UPDATE)
-            OnColorTextChange(index);
-        else if (role == 2 && code == BN_CLICKED)
-            OnPickColor(index);
-        return true;
+    for (CColorField& field : fields_) {
+        if (field.OnCommand(*this, id, code))
+            return true;
     }
     if (id == IDOK || id == IDCANCEL) {
         OnOK(id);
@@ -81,25 +74,19 @@ bool CConfWeightGraphDlg::OnCommand(int id, int code, HWND)
 
 bool CConfWeightGraphDlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw)
 {
-    for (const ColorField& field : fields_) {
-        if (field.swatchId == id) {
-            field.Draw(draw);
+    for (const CColorField& field : fields_) {
+        if (field.OnDrawItem(id, draw))
             return true;
-        }
     }
     return false;
 }
-
-void CConfWeightGraphDlg::OnColorTextChange(int index) { fields_[index].OnTextChange(Hwnd()); }
-
-void CConfWeightGraphDlg::OnPickColor(int index) { fields_[index].Pick(Hwnd()); }
 
 void CConfWeightGraphDlg::OnOK(int id)
 {
     if (id == IDOK) {
         // What the edits say counts: an empty or invalid text stores -1 (the default at next start).
         for (int i = 0; i < 3; ++i)
-            *StoredColor(i) = static_cast<int>(ParseColorText(fields_[i].EditText(Hwnd()), kNoColor));
+            *StoredColor(i) = static_cast<int>(ParseColorText(GetItemText(kFirstColorId + 3 * i), kNoColor));
         Settings.iWeightGraphPosition_Right = IsDlgButtonChecked(Hwnd(), kRightId) == BST_CHECKED ? 1 : 0;
         if (!SaveDialogSettings({SettingKey::iWeightGraphPosition_Right, SettingKey::iWeightGraphColor_Gain,
                                  SettingKey::iWeightGraphColor_Current, SettingKey::iWeightGraphColor_Lose}))

@@ -17,9 +17,7 @@ protected:
     bool OnDrawItem(int id, DRAWITEMSTRUCT* draw) override;
 
 private:
-    void OnColorTextChange(int index);
-    void OnPickColor(int index);
     void OnOK(int id);
 
-    ColorField fields_[3];
+    CColorField fields_[3]{{1002, 1003, 1004, false}, {1005, 1006, 1007, false}, {1008, 1009, 1010, false}};
 };
