@@ -4,5 +4,4 @@
 // comes, brings its opener in its own file and takes its line out of here.
 void OpenConfEnchantFinderDlg() {}
 void OpenConfFormatDlg() {}
-void OpenConfQuickSearchDlg() {}
 void OpenConfBGMExDlg() {}

@@ -1,10 +1,9 @@
 #include "config/dialogs/info_layer/conf_info_layer_dlg.h"
 
-#include <windowsx.h>
-
 #include <cwchar>
 #include <string>
 
+#include "common/color_text.h"
 #include "common/hub.h"
 #include "common/message_box.h"
 #include "common/settings_store.h"
@@ -230,7 +229,7 @@ bool CConfInfoLayerDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         return true;
     }
     if (message == WM_CONTEXTMENU) {
-        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         if (at.x == -1 && at.y == -1)
             GetCursorPos(&at);
         OnContextMenu(at);

@@ -1,7 +1,5 @@
 #include "config/dialogs/info_layer/draggable_static_ctrl.h"
 
-#include <windowsx.h>
-
 #include "common/texts.h"
 #include "config/dialogs/info_layer/info_layer_geometry.h"
 #include "config/dialogs/info_layer/select_edged_text_color.h"
@@ -61,7 +59,7 @@ void CDraggableStaticCtrl::SetFont(HFONT font, int fontHeight)
 
 POINT CDraggableStaticCtrl::ScreenPoint(LPARAM lParam) const
 {
-    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     ClientToScreen(Hwnd(), &point);
     return point;
 }
@@ -103,7 +101,7 @@ bool CDraggableStaticCtrl::OnMessage(UINT message, WPARAM, LPARAM lParam, LRESUL
         dragging = false;
         break;
     case WM_CONTEXTMENU: {
-        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         if (at.x == -1 && at.y == -1)
             GetCursorPos(&at);
         OnContextMenu(at);
