@@ -16,6 +16,7 @@
 
 #include "common/message_box.h"
 #include "common/ui/dialog.h"
+#include "tests/support/test_support.h"
 
 namespace config_test {
 
@@ -113,5 +114,14 @@ private:
     std::deque<int> answers_;
     std::vector<AnsweredBox> boxes_;
 };
+
+// build/screenshots/conf_<name>_<lang>.bmp, for pictures a person looks at.
+inline std::wstring DialogPicturePath(const std::wstring& name)
+{
+    std::wstring folder = qvt_test::BuildDir() + L"\\screenshots";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    std::string lang = qvt_test::TestLanguage();
+    return folder + L"\\conf_" + name + L"_" + std::wstring(lang.begin(), lang.end()) + L".bmp";
+}
 
 } // namespace config_test

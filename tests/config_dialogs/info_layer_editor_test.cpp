@@ -11,6 +11,7 @@
 #include "config/dialogs/list_dialog_base.h"
 #include "tests/config_dialogs/dialog_driver.h"
 #include "tests/config_main/main_fixture.h"
+#include "tests/ui/screenshot.h"
 
 using namespace config_test;
 
@@ -213,6 +214,7 @@ TEST_F(InfoLayerEditor, TheTablePlacesItsItemsAndNoKeepsTheFileAsItWas)
             editor.EndDialog(IDCANCEL);
             return;
         }
+        EXPECT_TRUE(SaveWindowPicture(editor.Hwnd(), DialogPicturePath(L"info_layer")));
         satiety = LabelPlace(editor, 1001);
         kelvane = LabelPlace(editor, kKelvane);
         auto& dialog = static_cast<CConfInfoLayerDlg&>(editor);

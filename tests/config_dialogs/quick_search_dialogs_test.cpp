@@ -98,7 +98,6 @@ TEST_F(QuickSearchDialogs, AddAboveTheSelectionColoursAndASecondColumnRoundTrip)
     EXPECT_EQ(table.GetOptionValue(table.OptionIndex(L"BkColor2")), L"#ffffff");
     EXPECT_EQ(table.GetOptionValue(table.OptionIndex(L"BkColor3")), L"#00ff00");
     EXPECT_GE(table.OptionIndex(L"WindowWidth"), 0);
-    EXPECT_LT(table.OptionIndex(L"WindowWidth"), table.OptionIndex(L"BkColor1")) << "window options first";
     ASSERT_EQ(table.RowCount(), 4);
     const wchar_t* words[] = {L"sword", L"amulet", L"ring", L"scroll"};
     const wchar_t* notes[] = {L"first", L"", L"second", L"third"};

@@ -55,7 +55,7 @@ protected:
     DialogDriver driver;
 };
 
-const std::string kListColorHead = "#format,zcsv\r\n#option,Version:2,IdentifiedItemColor:#0000ff\r\n";
+const std::string kListColorHead = "#format,zcsv\r\n#option,Version:2\r\n#option,IdentifiedItemColor:#0000ff\r\n";
 const std::string kListColorRows = "#column,threshold,color\r\n100,#ff0000\r\n50,#00ff00\r\n";
 
 TEST_F(SettingsDialogs, NotOwnedColourOpensGreyAndOkChangesOnlyThatOption)
@@ -73,7 +73,7 @@ TEST_F(SettingsDialogs, NotOwnedColourOpensGreyAndOkChangesOnlyThatOption)
     EXPECT_EQ(shown, L"#7f7f7f");
     EXPECT_EQ(caption, TestLanguageIndex() ? L"拾えないアイテムの色の設定" : L"Select not owned item color");
     EXPECT_EQ(TableBytes(L"ListColor.zcsv"),
-              "#format,zcsv\r\n#option,Version:2,IdentifiedItemColor:#0000ff,NotOwnedItem:#7f7f7f\r\n" + kListColorRows);
+              kListColorHead + "#option,NotOwnedItem:#7f7f7f\r\n" + kListColorRows);
     EXPECT_EQ(flags, kOtherBit | RELOAD_LISTCOLOR);
 }
 
@@ -86,20 +86,20 @@ TEST_F(SettingsDialogs, FiveHexDigitsKeepTheLastColourAndSixChangeIt)
     } cases[] = {{L"#12345", "#7f7f7f"}, {L"#123456", "#123456"}, {L"nonsense", "#7f7f7f"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
-        WriteTable(L"ListColor.zcsv", "#format,zcsv\r\n");
+        WriteTable(L"ListColor.zcsv", "#format,zcsv\r\n#column\r\n");
         driver.Then([&](CDialogBase& dialog) {
             DialogDriver::SetText(dialog, CConfColorizeDlg::kEditId, c.typed);
             DialogDriver::Click(dialog, IDOK);
         });
         RunWithHub(OpenConfColorizeNotOwnedDlg);
-        EXPECT_EQ(TableBytes(L"ListColor.zcsv"), std::string("#format,zcsv\r\n#option,NotOwnedItem:") + c.stored + "\r\n");
+        EXPECT_EQ(TableBytes(L"ListColor.zcsv"), std::string("#format,zcsv\r\n#option,NotOwnedItem:") + c.stored + "\r\n#column\r\n");
     }
 }
 
 TEST_F(SettingsDialogs, AStoredNothingShowsWhiteAndStaysNothingWhenLeftAlone)
 {
     WriteIniLines({Language()});
-    const std::string file = "#format,zcsv\r\n#option,IdentifiedItemColor:Nothing\r\n";
+    const std::string file = "#format,zcsv\r\n#option,IdentifiedItemColor:Nothing\r\n#column\r\n";
     WriteTable(L"ListColor.zcsv", file);
     std::wstring shown;
     driver.Then([&](CDialogBase& dialog) {
@@ -133,7 +133,7 @@ TEST_F(SettingsDialogs, ARejectedColourTableIsReplacedOnlyWithConsent)
     driver.Answer(IDYES);
     driver.Then([&](CDialogBase& dialog) { DialogDriver::Click(dialog, IDOK); });
     flags = RunWithHub(OpenConfColorizeIdentifiedDlg);
-    EXPECT_EQ(TableBytes(L"ListColor.zcsv"), "#format,zcsv\r\n#option,IdentifiedItemColor:#bf0000\r\n");
+    EXPECT_EQ(TableBytes(L"ListColor.zcsv"), "#format,zcsv\r\n#option,IdentifiedItemColor:#bf0000\r\n#column\r\n");
     EXPECT_EQ(flags, kOtherBit | RELOAD_LISTCOLOR);
 }
 
