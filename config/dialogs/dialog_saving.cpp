@@ -1,6 +1,7 @@
 #include "config/dialogs/dialog_saving.h"
 
 #include <cwchar>
+#include <utility>
 
 #include "common/message_box.h"
 #include "common/settings_store.h"
@@ -15,10 +16,20 @@ const TextPair kOverwriteUnreadable{
 
 } // namespace
 
-bool SaveDialogSettings(const std::vector<const wchar_t*>& keys)
+bool SaveDialogSettings(const std::vector<const wchar_t*>& keys, const std::function<void()>& assign)
 {
+    std::vector<std::pair<int*, int>> before;
+    for (const wchar_t* key : keys) {
+        const SettingBinding* binding = Settings.Find(key);
+        if (binding && binding->number)
+            before.emplace_back(binding->number, *binding->number);
+    }
+    assign();
     if (SaveSettingKeys(Settings, keys))
         return true;
+    // The file kept its values; so does the store, or the main dialog's OK would write what failed here.
+    for (const auto& [value, old] : before)
+        *value = old;
     ShowWarning(L"%ls", kCannotSaveSettings.Current().c_str());
     return false;
 }

@@ -4,13 +4,15 @@
 // file on disk could not be read.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/zcsv_table.h"
 
-// Writes the keys in the order given; on failure the user is told and false comes back.
-bool SaveDialogSettings(const std::vector<const wchar_t*>& keys);
+// Puts the dialog's values into the store (`assign`) and writes the keys in the order given. On
+// failure the user is told, the store gets its old values back and false comes back.
+bool SaveDialogSettings(const std::vector<const wchar_t*>& keys, const std::function<void()>& assign);
 
 // Loads `fileName` (relative to the current folder, the tool folder). A missing or empty file
 // gives an empty table; Rejected when a file with content was there but could not be read.

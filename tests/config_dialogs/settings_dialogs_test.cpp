@@ -5,6 +5,7 @@
 
 #include "common/hub.h"
 #include "config/dialogs/feature_openers.h"
+#include "config/settings_writer.h"
 #include "config/dialogs/settings/conf_colorize_dlg.h"
 #include "config/dialogs/settings/conf_custom_real_date.h"
 #include "config/dialogs/settings/conf_date_format_dlg.h"
@@ -178,6 +179,27 @@ TEST_F(SettingsDialogs, StockTypeSevenOpensAsTypeThreeAndTellsTheLibraryToReread
     EXPECT_EQ(storeAtOpen, 3);
     EXPECT_EQ(IniValue(L"iStockMK"), L"3");
     EXPECT_EQ(flags, kOtherBit | RELOAD_SETTINGS | RELOAD_LISTCOLOR);
+}
+
+TEST_F(SettingsDialogs, AFailedWriteTellsTheUserKeepsTheDialogOpenAndTheStoreAsItWas)
+{
+    WriteIniLines({Language(), L"iStockMK=2"});
+    ASSERT_TRUE(SetFileAttributesW(IniPath().c_str(), FILE_ATTRIBUTE_READONLY));
+    bool openAfterOk = false;
+    int storeAfterOk = 0;
+    driver.Then([&](CDialogBase& dialog) {
+        DialogDriver::Press(dialog, 1000);
+        DialogDriver::Click(dialog, IDOK);
+        openAfterOk = IsWindow(dialog.Hwnd()) != FALSE;
+        storeAfterOk = Settings.iStockMK;
+        DialogDriver::Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(RunWithHub(OpenConfStockDlg), kOtherBit);
+    EXPECT_TRUE(openAfterOk);
+    EXPECT_EQ(storeAfterOk, 2);
+    EXPECT_EQ(IniValue(L"iStockMK"), L"2");
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text, kCannotSaveSettings.Current());
 }
 
 TEST_F(SettingsDialogs, SatietyPositionBitsAndTypeBRoundTrip)

@@ -48,9 +48,12 @@ void CConfCustomRealDate::OnOK(int id)
 {
     if (id == IDOK) {
         // As typed: the library decides what a month of 13 means.
-        Settings.iCustomRealDate_Month = ParseProfileInteger(GetItemText(kMonthId));
-        Settings.iCustomRealDate_Day = ParseProfileInteger(GetItemText(kDayId));
-        if (!SaveDialogSettings({SettingKey::iCustomRealDate_Month, SettingKey::iCustomRealDate_Day}))
+        const int month = ParseProfileInteger(GetItemText(kMonthId));
+        const int day = ParseProfileInteger(GetItemText(kDayId));
+        if (!SaveDialogSettings({SettingKey::iCustomRealDate_Month, SettingKey::iCustomRealDate_Day}, [&] {
+                Settings.iCustomRealDate_Month = month;
+                Settings.iCustomRealDate_Day = day;
+            }))
             return;
     }
     EndDialog(id);

@@ -56,12 +56,17 @@ bool CConfOstrinScaler::OnCommand(int id, int, HWND)
 void CConfOstrinScaler::OnOK(int id)
 {
     if (id == IDOK) {
-        Settings.iOstrinScaler_Fullscreen = IsDlgButtonChecked(Hwnd(), kFullscreenId) == BST_CHECKED ? 1 : 0;
-        Settings.iOstrinScaler_Nearest = IsDlgButtonChecked(Hwnd(), kNearestId) == BST_CHECKED ? 1 : 0;
-        int index = static_cast<int>(SendMessageW(Item(kMagnificationId), CB_GETCURSEL, 0, 0));
-        Settings.iOstrinScaler_Magnification = MagnificationFromScalerIndex(index < 0 ? 0 : index);
+        const int fullscreen = IsDlgButtonChecked(Hwnd(), kFullscreenId) == BST_CHECKED ? 1 : 0;
+        const int nearest = IsDlgButtonChecked(Hwnd(), kNearestId) == BST_CHECKED ? 1 : 0;
+        const int index = static_cast<int>(SendMessageW(Item(kMagnificationId), CB_GETCURSEL, 0, 0));
         if (!SaveDialogSettings({SettingKey::iOstrinScaler_Fullscreen, SettingKey::iOstrinScaler_Nearest,
-                                 SettingKey::iOstrinScaler_Magnification}))
+                                 SettingKey::iOstrinScaler_Magnification},
+                                [&] {
+                                    Settings.iOstrinScaler_Fullscreen = fullscreen;
+                                    Settings.iOstrinScaler_Nearest = nearest;
+                                    Settings.iOstrinScaler_Magnification =
+                                        MagnificationFromScalerIndex(index < 0 ? 0 : index);
+                                }))
             return;
     }
     EndDialog(id);

@@ -97,10 +97,13 @@ int CConfSatietyFormatDlg::FirstChecked(int firstId, int count, int fallback) co
 void CConfSatietyFormatDlg::OnOK(int id)
 {
     if (id == IDOK) {
-        Settings.iSatietyFormat = FirstChecked(kFirstFormatId, 4, opened_.format);
-        Settings.iSatietyPos = SatietyPosSetting(FirstChecked(kFirstPositionId, 2, opened_.position),
-                                                 IsDlgButtonChecked(Hwnd(), kHungryOnlyId) == BST_CHECKED);
-        if (!SaveDialogSettings({SettingKey::iSatietyFormat, SettingKey::iSatietyPos}))
+        const int format = FirstChecked(kFirstFormatId, 4, opened_.format);
+        const int pos = SatietyPosSetting(FirstChecked(kFirstPositionId, 2, opened_.position),
+                                          IsDlgButtonChecked(Hwnd(), kHungryOnlyId) == BST_CHECKED);
+        if (!SaveDialogSettings({SettingKey::iSatietyFormat, SettingKey::iSatietyPos}, [&] {
+                Settings.iSatietyFormat = format;
+                Settings.iSatietyPos = pos;
+            }))
             return;
         SetReloadFlags(RELOAD_SATIETY);
     }

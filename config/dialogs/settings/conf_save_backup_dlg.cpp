@@ -91,9 +91,10 @@ void CConfSaveBackupDlg::OnOK(int id)
             ShowMessageBox(Hwnd(), kAdjusted.Current().c_str(), kProductTitle.Current().c_str(), MB_OK | MB_ICONERROR);
             return;
         }
-        Settings.iSaveFolders = values.folders;
-        Settings.iInterval = values.interval;
-        if (!SaveDialogSettings({SettingKey::iSaveFolders, SettingKey::iInterval}))
+        if (!SaveDialogSettings({SettingKey::iSaveFolders, SettingKey::iInterval}, [&] {
+                Settings.iSaveFolders = values.folders;
+                Settings.iInterval = values.interval;
+            }))
             return;
     }
     EndDialog(id);

@@ -76,8 +76,7 @@ void CConfStockDlg::OnOK(int id)
             if (IsDlgButtonChecked(Hwnd(), kFirstTypeId + i) == BST_CHECKED)
                 type = i + 1;
         }
-        Settings.iStockMK = type;
-        if (!SaveDialogSettings({SettingKey::iStockMK}))
+        if (!SaveDialogSettings({SettingKey::iStockMK}, [&] { Settings.iStockMK = type; }))
             return;
         // The library rereads the stock type with the settings, not with the list colours.
         SetReloadFlags(RELOAD_SETTINGS | RELOAD_LISTCOLOR);

@@ -85,11 +85,17 @@ void CConfWeightGraphDlg::OnOK(int id)
 {
     if (id == IDOK) {
         // What the edits say counts: an empty or invalid text stores -1 (the default at next start).
+        int colors[3];
         for (int i = 0; i < 3; ++i)
-            *StoredColor(i) = static_cast<int>(ParseColorText(GetItemText(kFirstColorId + 3 * i), kNoColor));
-        Settings.iWeightGraphPosition_Right = IsDlgButtonChecked(Hwnd(), kRightId) == BST_CHECKED ? 1 : 0;
+            colors[i] = static_cast<int>(ParseColorText(GetItemText(kFirstColorId + 3 * i), kNoColor));
+        const int right = IsDlgButtonChecked(Hwnd(), kRightId) == BST_CHECKED ? 1 : 0;
         if (!SaveDialogSettings({SettingKey::iWeightGraphPosition_Right, SettingKey::iWeightGraphColor_Gain,
-                                 SettingKey::iWeightGraphColor_Current, SettingKey::iWeightGraphColor_Lose}))
+                                 SettingKey::iWeightGraphColor_Current, SettingKey::iWeightGraphColor_Lose},
+                                [&] {
+                                    for (int i = 0; i < 3; ++i)
+                                        *StoredColor(i) = colors[i];
+                                    Settings.iWeightGraphPosition_Right = right;
+                                }))
             return;
         SetReloadFlags(RELOAD_WEIGHTGRAPH);
     }
