@@ -20,7 +20,7 @@ const TextPair kLose{L"Lose Weight", L"減量時の色"};
 constexpr DWORD kEditStyle = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 
 #define QVT_COLOR_ROW(y, label, first)                                                                        \
-    {kStaticClass, -1, 6, y, 48, 12, 0, 0, label}, {kEditClass, first, 60, y, 48, 12, kEditStyle, 0, {}},         \
+    {kStaticClass, -1, 6, y, 48, 12, WS_GROUP, 0, label}, {kEditClass, first, 60, y, 48, 12, kEditStyle, 0, {}},         \
         {kStaticClass, first + 1, 114, y, 48, 12, SS_OWNERDRAW, 0, {}},                                          \
         {kButtonClass, first + 2, 168, y, 48, 12, WS_TABSTOP, 0, texts::Select}
 
