@@ -209,7 +209,8 @@ void CDraggableListViewCtrl::OnLButtonUp(int x, int y)
     SendMessageW(Hwnd(), LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
     int to = hit.iItem;
 
-    if (to >= 0 && from >= 0 && to != from && hit.iSubItem >= 0) {
+    bool moved = to >= 0 && from >= 0 && to != from && hit.iSubItem >= 0;
+    if (moved) {
         SendMessageW(Hwnd(), LVM_DELETEITEM, from, 0);
         if (table && from < table->RowCount()) {
             table->DeleteRow(from);
@@ -239,6 +240,8 @@ void CDraggableListViewCtrl::OnLButtonUp(int x, int y)
         SendMessageW(Hwnd(), LVM_SETITEMSTATE, inserted, reinterpret_cast<LPARAM>(&select));
     }
     EndDrag();
+    if (moved && onRowMoved)
+        onRowMoved(from, to);
 }
 
 void CDraggableListViewCtrl::EndDrag()

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ public:
     // Displayed column name → 1-based column position.
     std::map<std::wstring, int> headerMap;
     std::wstring columnNames[kMaxColumns];
+    // Called after a drop moved a row (list and table already changed), with the old and new index.
+    std::function<void(int from, int to)> onRowMoved;
 
 protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;

@@ -24,6 +24,11 @@ const TextPair kReplaceRejected{
     L"\"%ls\" はこのダイアログを開いたときに読み込めませんでした。表示中の一覧で置き換えますか？"};
 
 FontChooser g_fontChooser = nullptr;
+
+bool IsCommentText(const std::wstring& firstCell)
+{
+    return !firstCell.empty() && firstCell[0] == L'#';
+}
 PopupMenuTracker g_popupTracker = nullptr;
 
 std::wstring WindowCaption(HWND window)
@@ -72,8 +77,12 @@ void CListDialogBase::FillRows()
         tableColumns.push_back(TableColumn(column));
     std::vector<std::wstring> cells(static_cast<size_t>(spec_.columnCount));
     for (int row = 0; row < table.RowCount(); ++row) {
-        for (int column = 0; column < spec_.columnCount; ++column)
-            cells[column] = CellForDisplay(column, table.GetCell(row, tableColumns[column]));
+        // Comment rows are shown as they stand, so that OK writes them back unchanged.
+        bool comment = IsCommentText(table.GetCell(row, 0));
+        for (int column = 0; column < spec_.columnCount; ++column) {
+            std::wstring text = table.GetCell(row, tableColumns[column]);
+            cells[column] = comment ? text : CellForDisplay(column, text);
+        }
         InsertListRow(row, cells);
     }
     SendMessageW(list.Hwnd(), WM_SETREDRAW, TRUE, 0);
@@ -208,14 +217,19 @@ void CListDialogBase::WriteRowsToTable()
     for (int column = 0; column < spec_.columnCount; ++column)
         tableColumns.push_back(TableColumn(column));
     for (int row = 0; row < rows; ++row) {
+        if (row == table.RowCount())
+            table.InsertEmptyRow(row);
+        bool comment = IsCommentText(ListText(row, 0));
         for (int column = 0; column < spec_.columnCount; ++column) {
-            // SetCell appends a row of empty cells when the row is the next one.
-            if (row == table.RowCount())
-                table.InsertEmptyRow(row);
-            table.SetCell(row, tableColumns[column], CellForSave(column, ListText(row, column)));
+            std::wstring text = ListText(row, column);
+            if (!comment)
+                text = CellForSave(column, text);
+            // An unchanged cell is left alone: a short row (a comment, say) is not padded.
+            if (table.GetCell(row, tableColumns[column]) != text)
+                table.SetCell(row, tableColumns[column], text);
         }
     }
-    table.SetRowCount(rows);
+    table.SetRowCount(rows + KeptRowsBelowList());
 }
 
 bool CListDialogBase::SaveAndClose()

@@ -92,13 +92,15 @@ protected:
     virtual void StoreOptions() {}
     // Last changes to the list before its cells are written (the list-format dialog merges its tabs).
     virtual void PrepareRowsForSave() {}
+    // Table rows below the list's rows that the save keeps (rows the list does not show).
+    virtual int KeptRowsBelowList() const { return 0; }
     // Places the controls for a client area of cx × cy; the columns are sized afterwards.
     virtual void LayoutControls(int cx, int cy) = 0;
 
     // OK: options, window options, cells, row count, save, reload bit, end. Returns true when saved.
     bool SaveAndClose();
     // Writes every list cell into the table by its English header, then cuts the table to the
-    // list's row count.
+    // list's row count (plus KeptRowsBelowList).
     void WriteRowsToTable();
     // Shares the list's inner width among the columns by their weights, redraw off meanwhile.
     void SizeColumns();
