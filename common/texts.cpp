@@ -163,6 +163,25 @@ const TextPair kScreenshotRangeMenu[12] = {
     {L"Dialogue (&L)", L"会話 (&L)"},
 };
 
+namespace {
+bool IsShortNameBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == 0x3000; }
+} // namespace
+
+std::wstring ScreenshotShortName(const std::wstring& label)
+{
+    std::wstring name = label;
+    size_t paren = name.rfind(L'(');
+    if (paren != std::wstring::npos && paren != 0)
+        name.erase(paren);
+    while (!name.empty() && IsShortNameBlank(name.back()))
+        name.pop_back();
+    size_t first = name.find_first_not_of(L'&');
+    if (first == std::wstring::npos)
+        return L"";
+    size_t last = name.find_last_not_of(L'&');
+    return name.substr(first, last - first + 1);
+}
+
 const wchar_t* const kReleaseSuffixes[4] = {L"", L" (beta)", L" (alpha)", L" (test)"};
 
 std::map<std::wstring, std::wstring> MusicTitleMap;

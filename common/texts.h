@@ -109,6 +109,9 @@ extern const TextPair kColumnsThreshold[2];
 extern const TextPair kTimeOfDay[6];
 // Screenshot-range menu; indexes 2-11 are numbered like ScreenKind.
 extern const TextPair kScreenshotRangeMenu[12];
+// A range's menu label without its access key: cut before its last "(" unless that starts the
+// label, trailing blanks and "&" at either end removed ("Inventory (&I)" -> "Inventory").
+std::wstring ScreenshotShortName(const std::wstring& label);
 
 // 1-6 for a time-of-day name in either language (exact, case-sensitive), 0 for any other text.
 int TimeOfDayIndex(const std::wstring& name);

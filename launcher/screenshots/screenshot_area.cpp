@@ -22,8 +22,6 @@ constexpr CentredArea kCentredAreas[kScreenshotModeCount] = {
 
 const TextPair kAutoDetectItem{L"Auto &detect [%ls]", L"自動判定 [%ls] (&D)"};
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == 0x3000; }
-
 } // namespace
 
 bool CentredAreaOf(int mode, CentredArea& area)
@@ -56,21 +54,6 @@ int ResolveScreenshotMode(int mode, long screenKind, bool includeFrame)
     if (screenKind < 1 || screenKind >= kScreenshotModeCount)
         return 0;
     return static_cast<int>(screenKind);
-}
-
-std::wstring ScreenshotShortName(const std::wstring& label)
-{
-    std::wstring name = label;
-    size_t paren = name.rfind(L'(');
-    if (paren != std::wstring::npos && paren != 0)
-        name.erase(paren);
-    while (!name.empty() && IsBlank(name.back()))
-        name.pop_back();
-    size_t first = name.find_first_not_of(L'&');
-    if (first == std::wstring::npos)
-        return L"";
-    size_t last = name.find_last_not_of(L'&');
-    return name.substr(first, last - first + 1);
 }
 
 std::wstring AutoDetectMenuText(long screenKind)

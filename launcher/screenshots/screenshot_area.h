@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "common/texts.h" // ScreenshotShortName
+
 // Modes 0-11: 0 asks the library which screen the game shows, 1 the window with its frame, 2 the
 // client area, 3-11 a fixed area around where the game draws that screen (numbered like ScreenKind).
 constexpr int kScreenshotModeCount = 12;
@@ -30,10 +32,6 @@ RECT CentredCaptureRect(const CentredArea& area, int clientWidth, int clientHeig
 // kind the library reported (the main view with its frame when includeFrame is on); a kind
 // outside 1-11, as before the library attaches, and modes above 11 take none.
 int ResolveScreenshotMode(int mode, long screenKind, bool includeFrame);
-
-// A mode's menu label without its access key: cut before its last "(" unless that starts the
-// label, trailing blanks and "&" at either end removed ("Inventory (&I)" -> "Inventory").
-std::wstring ScreenshotShortName(const std::wstring& label);
 
 // The last item of the popup: "Auto &detect [<short name of mode screenKind>]" in the current
 // language; the brackets stay empty for a kind outside 0-11.
