@@ -7,20 +7,20 @@
 namespace {
 
 // A page of the table with the texts of the current language, bound to the settings store.
-OptionPage MakePage(const OptionPageSpec& spec)
+OptionPage MakePage(const OptionPageDef& setup)
 {
     OptionPage page;
-    page.name = PickLanguageText(spec.english, spec.japanese);
-    for (const OptionRowSpec& rowSpec : spec.rows) {
-        const SettingBinding* binding = Settings.Find(rowSpec.key);
+    page.name = PickLanguageText(setup.english, setup.japanese);
+    for (const OptionRowDef& rowDef : setup.rows) {
+        const SettingBinding* binding = Settings.Find(rowDef.key);
         if (!binding || !binding->number)
             continue;
         OptionRow row;
-        row.level = rowSpec.level;
-        row.text = PickLanguageText(rowSpec.english, rowSpec.japanese);
+        row.level = rowDef.level;
+        row.text = PickLanguageText(rowDef.english, rowDef.japanese);
         row.setting = binding->number;
         row.buttonCaption = texts::Config.Current();
-        row.callback = rowSpec.opener;
+        row.callback = rowDef.opener;
         page.rows.push_back(std::move(row));
     }
     return page;

@@ -4,7 +4,7 @@
 
 namespace {
 
-const OptionRowSpec kAdditionalInfoWindow[] = {
+const OptionRowDef kAdditionalInfoWindow[] = {
     {L"enLogVadavuvu", 0, L"Enable 'Log Extractor'", L"ログ拡張を有効にする", OpenConfLogExDlg},
     {L"enLogVadavuvu_FullLog", 1, L"Enable 'Full Log' Window", L"「全ログ」ウィンドウを表示する", nullptr},
     {L"enItemInfo", 0, L"Enable 'Item Information'", L"アイテム情報ウィンドウを有効にする", nullptr},
@@ -12,7 +12,7 @@ const OptionRowSpec kAdditionalInfoWindow[] = {
     {L"enTreasureMap", 0, L"Show treasure map to external window", L"宝の地図を別ウィンドウに表示する", nullptr},
 };
 
-const OptionRowSpec kDisplayItem[] = {
+const OptionRowDef kDisplayItem[] = {
     {L"enLabel", 0, L"Enable 'Label'", L"ラベル機能を有効にする", OpenConfLabelDlg},
     {L"enEnchantFinder", 0, L"Enable 'Enchant Finder'", L"エンチャントファインダーを有効にする", OpenConfEnchantFinderDlg},
     {L"enColorizeIdentifiedItem", 0, L"Change the color of fully appraised items", L"鑑定済みアイテムの色を変更する",
@@ -29,12 +29,12 @@ const OptionRowSpec kDisplayItem[] = {
      L"まだ鑑定したことがないアイテムに (?) と表示する。", nullptr},
 };
 
-const OptionRowSpec kDisplaySkillMagic[] = {
+const OptionRowDef kDisplaySkillMagic[] = {
     {L"enListVadavuvu", 0, L"Format item/skill/magic list", L"技能/魔法リストを整形する", OpenConfFormatDlg},
     {L"enStockMK", 0, L"Use kilo/mega on large magic stock", L"大きなストックはk/mを使って短縮表示", OpenConfStockDlg},
 };
 
-const OptionRowSpec kDisplayMisc1[] = {
+const OptionRowDef kDisplayMisc1[] = {
     {L"enQuestCounter", 0, L"Show count of remaining quests", L"依頼の残り数を表示する", nullptr},
     {L"enQuestNpcDir", 1, L"Show the direction of the nearest quest NPC", L"最も近くにいる依頼NPCの方向を表示する",
      nullptr},
@@ -48,7 +48,7 @@ const OptionRowSpec kDisplayMisc1[] = {
      nullptr},
 };
 
-const OptionRowSpec kDisplayMisc2[] = {
+const OptionRowDef kDisplayMisc2[] = {
     {L"enShowWeight", 0, L"Show inventory weight by % when 'Heavy' or more",
      L"所持重量(%)を表示する（「重荷」以上の時のみ）", nullptr},
     {L"enShowSleepiness", 0, L"Show sleepiness", L"眠気を数値表示する", nullptr},
@@ -65,7 +65,7 @@ const OptionRowSpec kDisplayMisc2[] = {
      L"「パーティなし」を非表示 (plimo系ヴァリアント用)", nullptr},
 };
 
-const OptionRowSpec kUserInterface[] = {
+const OptionRowDef kUserInterface[] = {
     {L"enEquipSet", 0, L"Enable 'Equipment memory/restore'", L"装備セット機能を有効にする", nullptr},
     {L"enScreenshot", 0, L"Enable 'Screenshot'", L"スクリーンショット機能を有効にする", OpenConfScreenshotDlg},
     {L"enQuickSearch", 0, L"Enable 'Quick Search'", L"クイック検索ウィンドウを有効にする", OpenConfQuickSearchDlg},
@@ -75,17 +75,17 @@ const OptionRowSpec kUserInterface[] = {
     {L"enOstrinScaler", 0, L"Enable Ostrin game window scaling", L"Ostrinの画面を拡大表示する", OpenConfOstrinScaler},
 };
 
-const OptionRowSpec kMusic[] = {
+const OptionRowDef kMusic[] = {
     {L"enMusicVadavuvu", 0, L"Enable 'BGM Dazurivo'", L"BGM拡張を有効にする", OpenConfBGMExDlg},
     {L"enMusicVadavuvu_SupressRestart", 0, L"When play the same music, keep playing.",
      L"同じ曲を演奏する時は、そのまま演奏し続ける。", nullptr},
 };
 
-const OptionRowSpec kBackup[] = {
+const OptionRowDef kBackup[] = {
     {L"enSaveBackup", 0, L"Enable save file backup", L"セーブファイルのバックアップを有効にする", OpenConfSaveBackupDlg},
 };
 
-const OptionRowSpec kDebug[] = {
+const OptionRowDef kDebug[] = {
     {L"enNoZip", 0, L"Disable compression of the savegame file", L"セーブファイルの圧縮を無効化する", nullptr},
     {L"enCustomRealDate", 0, L"Change the real date which notify to Ostrin", L"PCの日付を偽装する",
      OpenConfCustomRealDate},
@@ -93,7 +93,7 @@ const OptionRowSpec kDebug[] = {
 
 } // namespace
 
-const OptionPageSpec kOptionPages[9] = {
+const OptionPageDef kOptionPages[9] = {
     {L"Additional Info Window", L"追加の情報ウィンドウ", kAdditionalInfoWindow},
     {L"Display (Item)", L"表示 (アイテム)", kDisplayItem},
     {L"Display (Skill/Magic)", L"表示 (スキル／魔法)", kDisplaySkillMagic},

@@ -7,7 +7,7 @@
 
 using OptionOpener = void (*)();
 
-struct OptionRowSpec {
+struct OptionRowDef {
     const wchar_t* key; // the switch the row edits
     int level;          // 0 top row, 1 child of the row above
     const wchar_t* english;
@@ -15,15 +15,15 @@ struct OptionRowSpec {
     OptionOpener opener; // the "Config" button's callback, or nullptr for a row without button
 };
 
-struct OptionPageSpec {
+struct OptionPageDef {
     const wchar_t* english;
     const wchar_t* japanese;
-    std::span<const OptionRowSpec> rows;
+    std::span<const OptionRowDef> rows;
 };
 
 // In list order: Additional Info Window, Display (Item), Display (Skill/Magic), Display (Misc-1),
 // Display (Misc-2), User Interface, Music, Backup, * Debug *.
-extern const OptionPageSpec kOptionPages[9];
+extern const OptionPageDef kOptionPages[9];
 
 // Which boxes and buttons of a shown page are usable, from the rows' levels and check states.
 struct RowCheck {

@@ -28,7 +28,7 @@ const TextPair kAddConditionMenu{L"Add Condition", L"演奏条件を追加"};
 const TextPair kAddCommentMenu{L"Add Comment", L"コメントを追加"};
 const TextPair kDeleteItemMenu{L"Delete Item", L"項目を削除"};
 
-const ListDialogSpec kSpec = {
+const ListDialogSetup kSetup = {
     L"BGMEx.zcsv", kColumnsBGMEx, kMusicColumnCount, kWeights, CConfBGMExDlg::kList,
     CConfBGMExDlg::kAddCondition, CConfBGMExDlg::kEditButton, CConfBGMExDlg::kDeleteButton, RELOAD_BGMEX,
 };
@@ -50,7 +50,7 @@ const DialogItem kItems[] = {
 };
 } // namespace
 
-CConfBGMExDlg::CConfBGMExDlg() : CListDialogBase(kSpec) {}
+CConfBGMExDlg::CConfBGMExDlg() : CListDialogBase(kSetup) {}
 
 void CConfBGMExDlg::BuildTemplate(CDialogTemplate& tmpl)
 {

@@ -25,7 +25,7 @@ constexpr DialogClass kListViewClass{L"SysListView32"};
 const int kWeights[2] = {4, 2};
 const wchar_t kNewRuleColor[] = L"#000000";
 
-const ListDialogSpec kSpec = {
+const ListDialogSetup kSetup = {
     L"EnchantFinder.zcsv", kColumnsEnchantFinder, 2, kWeights, CConfEnchantFinderDlg::kList,
     CConfEnchantFinderDlg::kAddButton, CConfEnchantFinderDlg::kEditButton, CConfEnchantFinderDlg::kDeleteButton,
     RELOAD_ENCHANTFINDER,
@@ -56,7 +56,7 @@ std::string DefaultEnchantTableBytes()
     return std::string(data, SizeofResource(module, resource));
 }
 
-CConfEnchantFinderDlg::CConfEnchantFinderDlg() : CListDialogBase(kSpec) {}
+CConfEnchantFinderDlg::CConfEnchantFinderDlg() : CListDialogBase(kSetup) {}
 
 void CConfEnchantFinderDlg::BuildTemplate(CDialogTemplate& tmpl)
 {

@@ -45,7 +45,7 @@ const DialogItem kRuleItems[] = {
 };
 
 const int kWeights[] = {0, 1, 1};
-const ListDialogSpec kSpec{L"ListColor.zcsv", kColumnsListColor, 3, kWeights, 1006, 1001, 1002, 1003,
+const ListDialogSetup kSetup{L"ListColor.zcsv", kColumnsListColor, 3, kWeights, 1006, 1001, 1002, 1003,
                            RELOAD_LISTCOLOR};
 
 enum Column { kType = 0, kThreshold = 1, kColor = 2 };
@@ -94,7 +94,7 @@ bool CConfFormatItemDlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw)
 
 // ---- the tabs ----
 
-CConfFormatDlg::CConfFormatDlg() : CListDialogBase(kSpec)
+CConfFormatDlg::CConfFormatDlg() : CListDialogBase(kSetup)
 {
     list.onRowMoved = [this](int, int) { ResortShownTab(); };
 }

@@ -36,7 +36,7 @@ const DialogItem kRuleItems[] = {
 };
 
 const int kWeights[] = {4, 1, 1, 2};
-const ListDialogSpec kSpec{L"Label.zcsv", kColumnsLabel, 4, kWeights, 1003, 1000, 1001, 1002, RELOAD_LABEL};
+const ListDialogSetup kSetup{L"Label.zcsv", kColumnsLabel, 4, kWeights, 1003, 1000, 1001, 1002, RELOAD_LABEL};
 
 enum Column { kKeyword = 0, kRegex = 1, kExact = 2, kColor = 3 };
 
@@ -77,7 +77,7 @@ bool CConfLabelItemDlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw)
     return colorField.OnDrawItem(id, draw);
 }
 
-CConfLabelDlg::CConfLabelDlg() : CListDialogBase(kSpec) {}
+CConfLabelDlg::CConfLabelDlg() : CListDialogBase(kSetup) {}
 
 CConfLabelDlg::~CConfLabelDlg()
 {

@@ -71,7 +71,7 @@ const DialogItem kRuleItems[] = {
 };
 
 const int kWeights[] = {4, 1, 1, 1, 4, 1, 2};
-const ListDialogSpec kSpec{L"LogEx.zcsv", kColumnsLogEx, 7, kWeights, 1005, 1000, 1001, 1002, RELOAD_LOGEX};
+const ListDialogSetup kSetup{L"LogEx.zcsv", kColumnsLogEx, 7, kWeights, 1005, 1000, 1001, 1002, RELOAD_LOGEX};
 
 enum Column { kKeyword = 0, kRegex, kExact, kTalk, kSound, kVolume, kColor };
 
@@ -229,7 +229,7 @@ void CConfLogExItemDlg::FreePlayer()
 
 // ---- the rule list ----
 
-CConfLogExDlg::CConfLogExDlg() : CListDialogBase(kSpec) {}
+CConfLogExDlg::CConfLogExDlg() : CListDialogBase(kSetup) {}
 
 void CConfLogExDlg::BuildTemplate(CDialogTemplate& tmpl)
 {

@@ -40,32 +40,32 @@ std::wstring WindowCaption(HWND window)
 
 } // namespace
 
-CListDialogBase::CListDialogBase(const ListDialogSpec& spec, int minWidthAt96, int minHeightAt96)
-    : CSizingDialog(minWidthAt96, minHeightAt96), spec_(spec)
+CListDialogBase::CListDialogBase(const ListDialogSetup& setup, int minWidthAt96, int minHeightAt96)
+    : CSizingDialog(minWidthAt96, minHeightAt96), setup_(setup)
 {
 }
 
 bool CListDialogBase::OpenTable()
 {
-    HWND control = Item(spec_.listId);
+    HWND control = Item(setup_.listId);
     if (!control || !list.SubclassWindow(control))
         return false;
 
     // Load leaves an empty table for a missing file and for one it rejects; only the second
     // holds something of the user's that an OK must not silently replace.
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    bool hasBytes = GetFileAttributesExW(spec_.fileName, GetFileExInfoStandard, &data) &&
+    bool hasBytes = GetFileAttributesExW(setup_.fileName, GetFileExInfoStandard, &data) &&
                     !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
                     (data.nFileSizeHigh != 0 || data.nFileSizeLow != 0);
-    fileRejected_ = !table.Load(spec_.fileName) && hasBytes;
+    fileRejected_ = !table.Load(setup_.fileName) && hasBytes;
     if (fileRejected_) {
-        std::wstring text = FormatW(1023, kRejectedAtOpening.Current().c_str(), spec_.fileName);
+        std::wstring text = FormatW(1023, kRejectedAtOpening.Current().c_str(), setup_.fileName);
         ShowMessageBox(Hwnd(), text.c_str(), WindowCaption(Hwnd()).c_str(), MB_OK | MB_ICONWARNING);
     }
 
     SendMessageW(control, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     list.table = &table;
-    list.InsertColumns(spec_.columns, spec_.columnCount);
+    list.InsertColumns(setup_.columns, setup_.columnCount);
     return true;
 }
 
@@ -73,13 +73,13 @@ void CListDialogBase::FillRows()
 {
     SendMessageW(list.Hwnd(), WM_SETREDRAW, FALSE, 0);
     std::vector<int> tableColumns;
-    for (int column = 0; column < spec_.columnCount; ++column)
+    for (int column = 0; column < setup_.columnCount; ++column)
         tableColumns.push_back(TableColumn(column));
-    std::vector<std::wstring> cells(static_cast<size_t>(spec_.columnCount));
+    std::vector<std::wstring> cells(static_cast<size_t>(setup_.columnCount));
     for (int row = 0; row < table.RowCount(); ++row) {
         // Comment rows are shown as they stand, so that OK writes them back unchanged.
         bool comment = IsCommentText(table.GetCell(row, 0));
-        for (int column = 0; column < spec_.columnCount; ++column) {
+        for (int column = 0; column < setup_.columnCount; ++column) {
             std::wstring text = table.GetCell(row, tableColumns[column]);
             cells[column] = comment ? text : CellForDisplay(column, text);
         }
@@ -139,7 +139,7 @@ int CListDialogBase::InsertListRow(int index, const std::vector<std::wstring>& c
     int inserted = static_cast<int>(SendMessageW(list.Hwnd(), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
     if (inserted < 0)
         return -1;
-    for (int column = 1; column < static_cast<int>(cells.size()) && column < spec_.columnCount; ++column)
+    for (int column = 1; column < static_cast<int>(cells.size()) && column < setup_.columnCount; ++column)
         SetListText(inserted, column, cells[column]);
     return inserted;
 }
@@ -155,9 +155,9 @@ void CListDialogBase::SelectRow(int row)
 
 int CListDialogBase::TableColumn(int column) const
 {
-    if (column < 0 || column >= spec_.columnCount)
+    if (column < 0 || column >= setup_.columnCount)
         return -1;
-    return table.ColumnIndex(spec_.columns[column].English());
+    return table.ColumnIndex(setup_.columns[column].English());
 }
 
 int CListDialogBase::InsertRuleRow(int index, const std::vector<std::wstring>& cells)
@@ -173,7 +173,7 @@ int CListDialogBase::InsertRuleRow(int index, const std::vector<std::wstring>& c
     int row = InsertListRow(index, cells);
     if (row < 0)
         return -1;
-    for (int column = 0; column < static_cast<int>(cells.size()) && column < spec_.columnCount; ++column)
+    for (int column = 0; column < static_cast<int>(cells.size()) && column < setup_.columnCount; ++column)
         table.SetCell(row, TableColumn(column), cells[column]);
     return row;
 }
@@ -188,10 +188,10 @@ void CListDialogBase::SetRuleCell(int row, int column, const std::wstring& text)
 void CListDialogBase::UpdateButtons()
 {
     bool selected = SelectedRow() >= 0;
-    if (spec_.editId)
-        EnableWindow(Item(spec_.editId), selected);
-    if (spec_.deleteId)
-        EnableWindow(Item(spec_.deleteId), selected);
+    if (setup_.editId)
+        EnableWindow(Item(setup_.editId), selected);
+    if (setup_.deleteId)
+        EnableWindow(Item(setup_.deleteId), selected);
 }
 
 void CListDialogBase::OnDeleteItem()
@@ -204,7 +204,7 @@ bool CListDialogBase::MayReplaceFile()
 {
     if (!fileRejected_ || replaceConsent_)
         return true;
-    std::wstring text = FormatW(1023, kReplaceRejected.Current().c_str(), spec_.fileName);
+    std::wstring text = FormatW(1023, kReplaceRejected.Current().c_str(), setup_.fileName);
     replaceConsent_ = ShowMessageBox(Hwnd(), text.c_str(), WindowCaption(Hwnd()).c_str(),
                                      MB_YESNO | MB_ICONWARNING) == IDYES;
     return replaceConsent_;
@@ -214,13 +214,13 @@ void CListDialogBase::WriteRowsToTable()
 {
     int rows = ListRowCount();
     std::vector<int> tableColumns;
-    for (int column = 0; column < spec_.columnCount; ++column)
+    for (int column = 0; column < setup_.columnCount; ++column)
         tableColumns.push_back(TableColumn(column));
     for (int row = 0; row < rows; ++row) {
         if (row == table.RowCount())
             table.InsertEmptyRow(row);
         bool comment = IsCommentText(ListText(row, 0));
-        for (int column = 0; column < spec_.columnCount; ++column) {
+        for (int column = 0; column < setup_.columnCount; ++column) {
             std::wstring text = ListText(row, column);
             if (!comment)
                 text = CellForSave(column, text);
@@ -242,9 +242,9 @@ bool CListDialogBase::SaveAndClose()
     WriteRowsToTable();
     // The writer has shown why; the edits stay on screen so the user can retry or cancel, and
     // no reader is told to reload a file that did not change.
-    if (!table.Save(spec_.fileName))
+    if (!table.Save(setup_.fileName))
         return false;
-    SetReloadFlags(spec_.reloadBits);
+    SetReloadFlags(setup_.reloadBits);
     EndDialog(IDOK);
     return true;
 }
@@ -255,16 +255,16 @@ void CListDialogBase::SizeColumns()
     if (!control)
         return;
     int total = 0;
-    for (int column = 0; column < spec_.columnCount; ++column)
-        total += spec_.weights[column];
+    for (int column = 0; column < setup_.columnCount; ++column)
+        total += setup_.weights[column];
     if (total <= 0)
         return;
     RECT rect{};
     GetWindowRect(control, &rect);
     int width = rect.right - rect.left - 2 * GetSystemMetrics(SM_CXEDGE) - GetSystemMetrics(SM_CXVSCROLL);
     SendMessageW(control, WM_SETREDRAW, FALSE, 0);
-    for (int column = 0; column < spec_.columnCount; ++column)
-        SendMessageW(control, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(spec_.weights[column] * width / total, 0));
+    for (int column = 0; column < setup_.columnCount; ++column)
+        SendMessageW(control, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(setup_.weights[column] * width / total, 0));
     SendMessageW(control, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(Hwnd(), nullptr, TRUE);
     HWND header = reinterpret_cast<HWND>(SendMessageW(control, LVM_GETHEADER, 0, 0));
@@ -282,18 +282,18 @@ bool CListDialogBase::OnCommand(int id, int code, HWND control)
         return CSizingDialog::OnCommand(id, code, control);
     if (code != BN_CLICKED || id == 0)
         return false;
-    if (id == spec_.addId) {
+    if (id == setup_.addId) {
         OnAddItem();
         UpdateButtons();
         return true;
     }
-    if (id == spec_.editId) {
+    if (id == setup_.editId) {
         int row = SelectedRow();
         if (row >= 0)
             OnEditItem(row);
         return true;
     }
-    if (id == spec_.deleteId) {
+    if (id == setup_.deleteId) {
         OnDeleteItem();
         return true;
     }
@@ -302,7 +302,7 @@ bool CListDialogBase::OnCommand(int id, int code, HWND control)
 
 bool CListDialogBase::OnNotify(int id, NMHDR* header, LRESULT& result)
 {
-    if (id != spec_.listId || !list.Hwnd())
+    if (id != setup_.listId || !list.Hwnd())
         return false;
     switch (header->code) {
     case LVN_ITEMCHANGED:

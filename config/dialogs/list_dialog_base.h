@@ -8,7 +8,7 @@
 // A derived dialog gives its description in the constructor, builds its template, places its
 // controls in LayoutControls, and fills in the hooks it needs:
 //
-//     CConfLabelDlg() : CListDialogBase(kLabelSpec) {}
+//     CConfLabelDlg() : CListDialogBase(kLabelSetup) {}
 //     bool OnInitDialog() override { if (!OpenTable()) return true; ...; FillRows(); Finish...; }
 //     void OnAddItem() override { ... InsertRuleRow(index, cells); }
 //
@@ -27,7 +27,7 @@
 #include "config/draggable_list_view_ctrl.h"
 
 // What a list dialog edits and where its controls are.
-struct ListDialogSpec {
+struct ListDialogSetup {
     const wchar_t* fileName;   // bare file name, e.g. "Label.zcsv"
     const TextPair* columns;   // English text = column name
     int columnCount;
@@ -41,12 +41,12 @@ struct ListDialogSpec {
 
 class CListDialogBase : public CSizingDialog, public CCustomDraw {
 public:
-    explicit CListDialogBase(const ListDialogSpec& spec, int minWidthAt96 = 636, int minHeightAt96 = 444);
+    explicit CListDialogBase(const ListDialogSetup& setup, int minWidthAt96 = 636, int minHeightAt96 = 444);
 
     CZcsvTable table;
     CDraggableListViewCtrl list;
 
-    const ListDialogSpec& Spec() const { return spec_; }
+    const ListDialogSetup& Setup() const { return setup_; }
     // True when the file existed but was rejected by the reader at opening.
     bool FileRejected() const { return fileRejected_; }
 
@@ -120,7 +120,7 @@ private:
     // A rejected file is replaced only after the user agreed; false keeps the dialog open.
     bool MayReplaceFile();
 
-    ListDialogSpec spec_;
+    ListDialogSetup setup_;
     bool fileRejected_ = false;
     bool replaceConsent_ = false;
 };

@@ -94,13 +94,13 @@ TEST_F(MainDialog, EveryPageShowsItsRowsTextsIndentChecksAndButtons)
     int rowsSeen = 0;
     for (int page = 0; page < 9; ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page + 1);
-        const OptionPageSpec& spec = kOptionPages[page];
-        EXPECT_EQ(ListText(Item(CMainDlg::kCategoryListId), page), language ? spec.japanese : spec.english);
+        const OptionPageDef& setup = kOptionPages[page];
+        EXPECT_EQ(ListText(Item(CMainDlg::kCategoryListId), page), language ? setup.japanese : setup.english);
         SelectPage(page);
         std::vector<HWND> controls = RowControls();
         size_t next = 0;
         int y = frame.top + 10;
-        for (const OptionRowSpec& row : spec.rows) {
+        for (const OptionRowDef& row : setup.rows) {
             SCOPED_TRACE(testing::Message() << "row " << testing::PrintToString(std::wstring(row.key)));
             ++rowsSeen;
             ASSERT_LT(next, controls.size());

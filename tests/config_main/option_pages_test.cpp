@@ -14,9 +14,9 @@ TEST(OptionPages, FortyFiveRowsOnDistinctSwitchesWithTheNamedOpeners)
 {
     std::set<std::wstring> keys;
     int rows = 0;
-    for (const OptionPageSpec& page : kOptionPages) {
+    for (const OptionPageDef& page : kOptionPages) {
         for (size_t i = 0; i < page.rows.size(); ++i) {
-            const OptionRowSpec& row = page.rows[i];
+            const OptionRowDef& row = page.rows[i];
             ++rows;
             EXPECT_TRUE(keys.insert(row.key).second) << "twice: " << testing::PrintToString(std::wstring(row.key));
             EXPECT_EQ(KindOfSettingKey(row.key), SettingKind::Switch);
@@ -57,8 +57,8 @@ TEST(OptionPages, FortyFiveRowsOnDistinctSwitchesWithTheNamedOpeners)
         {L"enCustomRealDate", OpenConfCustomRealDate},
     };
     int withButton = 0;
-    for (const OptionPageSpec& page : kOptionPages) {
-        for (const OptionRowSpec& row : page.rows) {
+    for (const OptionPageDef& page : kOptionPages) {
+        for (const OptionRowDef& row : page.rows) {
             OptionOpener expected = nullptr;
             for (const Opener& opener : openers) {
                 if (std::wstring(opener.key) == row.key)

@@ -16,7 +16,7 @@
 
 namespace {
 
-struct ItemSpec {
+struct ItemPlace {
     const wchar_t* name;
     int labelId;
     TextPair sample;
@@ -24,7 +24,7 @@ struct ItemSpec {
     int CSettingsStore::*legacyCode;
 };
 
-const ItemSpec kItemSpecs[CConfInfoLayerDlg::kItemCount] = {
+const ItemPlace kItemSpecs[CConfInfoLayerDlg::kItemCount] = {
     {L"Frame", 1005, {L" 12.3 fps", L" 12.3 fps"}, {L"Frame Rate 12.3fps", L"フレームレート 12.3fps"},
      &CSettingsStore::iInfoLayerFrame},
     {L"Stamina", 1000, {L"ST:123/123", L"ST:123/123"}, {L"Stamina ST:123/123", L"スタミナ ST:123/123"},

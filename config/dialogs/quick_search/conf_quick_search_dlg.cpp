@@ -11,7 +11,7 @@ namespace {
 const wchar_t* const kColorOptions[3] = {L"BkColor1", L"BkColor2", L"BkColor3"};
 const int kWeights[1] = {4};
 
-const ListDialogSpec kSpec{L"QuickSearch.zcsv",
+const ListDialogSetup kSetup{L"QuickSearch.zcsv",
                            kColumnsQuickSearch,
                            1,
                            kWeights,
@@ -34,7 +34,7 @@ const DialogItem kItems[] = {
 
 } // namespace
 
-CConfQuickSearchDlg::CConfQuickSearchDlg() : CListDialogBase(kSpec) {}
+CConfQuickSearchDlg::CConfQuickSearchDlg() : CListDialogBase(kSetup) {}
 
 void CConfQuickSearchDlg::BuildTemplate(CDialogTemplate& tmpl)
 {
