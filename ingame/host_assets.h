@@ -13,3 +13,8 @@ inline constexpr wchar_t kCharacterPictureFormat[] = L"chara_%d.bmp";
 inline constexpr wchar_t kPlayerIconFile[] = L"qvt_player_icon.bmp";
 // A body-part layer of the player's figure in the graphic folder, by layer kind and number.
 inline constexpr wchar_t kBodyLayerFormat[] = L"pcc_%ls_%d.bmp";
+
+// The sound the game plays when a page is turned, in the sound folder.
+inline constexpr wchar_t kPageSoundFile[] = L"page.wav";
+// The game's interface parts in the graphic folder; the restock icon lies at (120, 360), 24 x 16.
+inline constexpr wchar_t kInterfaceBitmapFile[] = L"interface.bmp";

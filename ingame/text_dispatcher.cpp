@@ -9,6 +9,7 @@
 #include "ingame/ostrin_state.h"
 #include "ingame/overlays/info_layer.h"
 #include "ingame/overlays/weight_graph.h"
+#include "ingame/redraws/text_redraw_stages.h"
 
 int LeaveTextToGame(const TextCall&, LONG&)
 {
@@ -17,7 +18,7 @@ int LeaveTextToGame(const TextCall&, LONG&)
 
 TextStages TheTextStages = {
     InfoLayerStage,  LeaveTextToGame, ListExtenderStage, WeightGraphStage, MusicTextStage,
-    LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame,
+    CasinoStage,     CharacterCreateStage, ThousandsStage, DateFormatStage,
 };
 
 QuickSearchMark TheQuickSearchMark;
