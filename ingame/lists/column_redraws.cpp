@@ -380,6 +380,7 @@ void CListVadavuvu::DrawPotentialColumn(HDC dc, int x, int y, const char* text, 
     columnState = 5;
     const std::string_view drawn = DrawnText(text, count);
     const SkillLevel level = ParseSkillLevel(drawn);
+    lastResult = 0;
     if (level.form == SkillLevelForm::None)
         return;
     skillBonus = level.bonus;
@@ -431,6 +432,7 @@ int CListVadavuvu::DrawSpellColumns(HDC dc, int x, int y, const char* text, int 
         return 0;
     case 2: {
         columnState = 3;
+        lastResult = 0;
         int level = 0, chance = 0;
         if (ParseLevelChance(drawn, level, chance)) {
             DrawBytes(dc, nameX + 245, y, out, FormatInto(out, sizeof out, "%4d/", level), 5);
@@ -460,6 +462,7 @@ int CListVadavuvu::DrawSpellColumns(HDC dc, int x, int y, const char* text, int 
 void CListVadavuvu::DrawStockColumn(HDC dc, int spellNameX, int y, const char* text, int count)
 {
     columnState = 2;
+    lastResult = 0;
     int cost = 0, stock = 0;
     if (!ParseCostStock(DrawnText(text, count), cost, stock))
         return;

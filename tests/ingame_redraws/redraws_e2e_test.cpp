@@ -69,7 +69,7 @@ struct GameFile {
     std::string bytes;
 };
 
-GameRunResult Run(const std::wstring& name, const std::string& scenario, std::vector<std::string> ini,
+GameRunResult RunRedraws(const std::wstring& name, const std::string& scenario, std::vector<std::string> ini,
                   std::vector<std::pair<std::wstring, std::string>> toolFiles = {}, const std::vector<GameFile>& gameFiles = {})
 {
     TempDir folder(name);
@@ -159,7 +159,7 @@ TEST(RedrawsEndToEnd, CasinoCountsWinsAndBlacksOutTheTable)
     s += Text(20, 320, loss) + Text(20, 320, win);
     // Without the game window in the hub's slot 0 nothing is blacked out.
     s += "hubset 0 0\n" + Text(20, 300, welcome);
-    GameRunResult run = Run(L"redraws-casino", s, {"enCasinoFix=1"});
+    GameRunResult run = RunRedraws(L"redraws-casino", s, {"enCasinoFix=1"});
     ExpectRan(run);
 
     auto won = [&](int n) {
@@ -185,7 +185,7 @@ TEST(RedrawsEndToEnd, CreationShowsTheRangeOfEveryRoll)
             s += Text(70, 88 + 23 * row, row == 0 ? (roll == 0 ? "12" : "8") : "10");
         s += Text(40, 400, locked);
     }
-    GameRunResult run = Run(L"redraws-creation", s, {"enCharacterCreateHelper=1"});
+    GameRunResult run = RunRedraws(L"redraws-creation", s, {"enCharacterCreateHelper=1"});
     ExpectRan(run);
 
     EXPECT_EQ(TextsAt(run, 150, 91), (std::vector<std::string>{"(12-12)", "( 8-12)"})) << run.Dump();
@@ -207,8 +207,22 @@ TEST(RedrawsEndToEnd, GoldAmountsGetSeparators)
     s += Text(576, 124, "1234567 gp") + Text(300, 30, "98765 gp") + Text(300, 50, "Total 500 gp") +
          Text(300, 70, "99999999999 gp") + Text(300, 90, "1000 pp") + Text(300, 110, "999 gp") +
          Text(576, 143, "12345 gp"); // row 1, but its end is not at the column's
-    GameRunResult run = Run(L"redraws-commas", s, {"enUseComma=1"});
+    // Item names with gold in them, on a screen whose rows the list extender leaves to the game (the
+    // spell list while its columns are off): the geometry of the item list still holds.
+    s += Text(300, 41, Pick("Spell", "\x96\x82\x96@")) + Text(134, 162, "1000\x96\x87\x82\xcc\x8b\xe0\x89\xdd") +
+         Text(134, 181, "\x81\x9a" "12345gold\x82\xcc\x90\xbf\x8b\x81\x8f\x91") + Text(134, 200, "Long Sword");
+    GameRunResult run = RunRedraws(L"redraws-commas", s, {"enUseComma=1"});
     ExpectRan(run);
+    if (Japanese()) {
+        // Converted with the ANSI code page, which is Shift-JIS only under the Japanese locale.
+        EXPECT_EQ(GameRunResult::All(run.result, "draw wtext 134 162 "),
+                  std::vector<std::string>{"draw wtext 134 162 FFFFFF 1 FFFFFF 1,000\\xE6\\x9E\\x9A\\xE3\\x81\\xAE\\xE9\\x87\\x91\\xE8\\xB2\\xA8"})
+            << run.Dump();
+        EXPECT_EQ(GameRunResult::All(run.result, "draw wtext 134 181 "),
+                  std::vector<std::string>{"draw wtext 134 181 FFFFFF 1 FFFFFF \\xE2\\x98\\x85" "12,345gold\\xE3\\x81\\xAE\\xE8\\xAB\\x8B\\xE6\\xB1\\x82\\xE6\\x9B\\xB8"})
+            << run.Dump();
+    }
+    EXPECT_TRUE(GameRunResult::All(run.result, "draw wtext 134 200 ").empty());
 
     EXPECT_EQ(TextsAt(run, 562, 124), std::vector<std::string>{"1,234,567 gp"}) << run.Dump();
     EXPECT_EQ(TextsAt(run, 300, 30), std::vector<std::string>{"98,765 gp"});
@@ -232,7 +246,7 @@ TEST(RedrawsEndToEnd, GameDateInEachOrder)
         s += "setword gdata 10 517 " + std::to_string(c.month) + " 12\n";
         // The game draws its date at the status anchor: (117, 16) in English, (117, 17) in Japanese.
         s += Text(117, Japanese() ? 17 : 16, "517/8/12");
-        GameRunResult run = Run(L"redraws-date", s, {"enDateFormat=1", "iDateFormat=" + std::to_string(c.format)});
+        GameRunResult run = RunRedraws(L"redraws-date", s, {"enDateFormat=1", "iDateFormat=" + std::to_string(c.format)});
         ExpectRan(run);
         if (Japanese()) {
             EXPECT_TRUE(DrawnAt(run, 117, 17).empty()) << "a Japanese game keeps its date\n" << run.Dump();
@@ -265,7 +279,7 @@ TEST(RedrawsEndToEnd, SpellColumnsInShortNotationAndColoured)
         }
         std::vector<std::string> ini = config.ini;
         ini.push_back("enListVadavuvu=1");
-        GameRunResult run = Run(L"redraws-spells", s, ini, {{L"ListColor.zcsv", Utf8Zcsv(kListColors)}});
+        GameRunResult run = RunRedraws(L"redraws-spells", s, ini, {{L"ListColor.zcsv", Utf8Zcsv(kListColors)}});
         ExpectRan(run);
         for (size_t row = 0; row < config.stocks.size(); ++row) {
             const int y = 124 + 19 * static_cast<int>(row);
@@ -295,7 +309,7 @@ TEST(RedrawsEndToEnd, SkillLevelsRealignedWithTheBonus)
          Text(300, 100, Pick("Lv(Potential)", "Lv(\x90\xf6\x8d\xdd)")); // skill names at 134, row 0 at 124
     s += Text(134, 124, "Mining") + Text(250, 124, "12.345(80%)");
     s += Text(134, 143, "Fishing") + Text(250, 143, "12.345+3(150%)") + Text(330, 143, "*");
-    GameRunResult run = Run(L"redraws-skills", s, {"enListVadavuvu=1"}, {{L"ListColor.zcsv", Utf8Zcsv(kListColors)}});
+    GameRunResult run = RunRedraws(L"redraws-skills", s, {"enListVadavuvu=1"}, {{L"ListColor.zcsv", Utf8Zcsv(kListColors)}});
     ExpectRan(run);
 
     // The column lies 7 x (11 - 15) left of the first plain level.
@@ -323,7 +337,7 @@ TEST(RedrawsEndToEnd, SheetPageOpensWithEndAndShowsLuck)
     s += "key 35 down\n" + Text(40, 400, explain) + "key 35 up\n";
     s += "setword sdata 619 15000000\n" + Text(40, 400, explain);
     s += "setword sdata 619 15000260\n" + Text(40, 400, explain);
-    GameRunResult run = Run(L"redraws-sheet", s, {});
+    GameRunResult run = RunRedraws(L"redraws-sheet", s, {});
     ExpectRan(run);
     ASSERT_EQ(GameRunResult::Find(run.result, "key 35 down"), "key 35 down 1 1") << run.Dump();
 
@@ -379,7 +393,7 @@ TEST(RedrawsEndToEnd, ShopShowsTheNextRestockAndHidesTheGamesOwn)
     const std::string restockText = Pick("Restock in a while", "\x8e\x9f\x89\xf1\x93\xfc\x89\xd7...");
     s += Text(300, 300, restockText) + Text(300, 320, "3 days") + Text(300, 340, "Goods");
     s += "savebmp shop.bmp\n";
-    GameRunResult run = Run(L"redraws-shop", s, {"enShowRestock=1"}, {}, {{L"graphic", L"interface.bmp", InterfaceBitmap()}});
+    GameRunResult run = RunRedraws(L"redraws-shop", s, {"enShowRestock=1"}, {}, {{L"graphic", L"interface.bmp", InterfaceBitmap()}});
     ExpectRan(run);
 
     // Y = 250 + 45.
