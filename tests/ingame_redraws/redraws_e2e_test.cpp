@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,6 +136,26 @@ void ExpectRan(const GameRunResult& run)
 {
     ASSERT_EQ(run.exitCode, 5) << run.Dump();
     ASSERT_EQ(GameRunResult::Find(run.result, "drawtrace "), "drawtrace 1") << run.Dump();
+}
+
+// A picture of the back buffer for a person to look at, kept in the build's test folder.
+std::wstring PicturePath(const wchar_t* name)
+{
+    return qvt_test::BuildDir() + L"\\tests\\redraws-" + name + L"-" + (Japanese() ? L"ja" : L"en") + L".bmp";
+}
+
+std::string SavePicture(const std::wstring& picture)
+{
+    std::string escaped;
+    for (wchar_t c : picture)
+        escaped += c == L'\\' ? std::string("\\\\") : std::string(1, static_cast<char>(c));
+    return "savebmp " + escaped + "\n";
+}
+
+void ExpectPicture(const GameRunResult& run, const std::wstring& picture)
+{
+    EXPECT_EQ(GameRunResult::Find(run.result, "savebmp "), "savebmp 1") << run.Dump();
+    std::printf("as drawn: %ls\n", picture.c_str());
 }
 
 std::string Utf8Zcsv(const std::string& body) { return "#format,zcsv\r\n" + body; }
@@ -277,10 +298,16 @@ TEST(RedrawsEndToEnd, SpellColumnsInShortNotationAndColoured)
             s += Text(242, y, "Fire Bolt") + Text(390, y, "5 (" + std::to_string(config.stocks[row].first) + ")") +
                  Text(480, y, "12/95%") + Text(560, y, "3.456(80%)");
         }
+        const std::wstring picture = PicturePath(L"spells");
+        const bool first = &config == &configs[0];
+        if (first)
+            s += SavePicture(picture);
         std::vector<std::string> ini = config.ini;
         ini.push_back("enListVadavuvu=1");
         GameRunResult run = RunRedraws(L"redraws-spells", s, ini, {{L"ListColor.zcsv", Utf8Zcsv(kListColors)}});
         ExpectRan(run);
+        if (first)
+            ExpectPicture(run, picture);
         for (size_t row = 0; row < config.stocks.size(); ++row) {
             const int y = 124 + 19 * static_cast<int>(row);
             EXPECT_EQ(TextsAt(run, 384, y), std::vector<std::string>{"    5 ("}) << run.Dump();
@@ -337,8 +364,11 @@ TEST(RedrawsEndToEnd, SheetPageOpensWithEndAndShowsLuck)
     s += "key 35 down\n" + Text(40, 400, explain) + "key 35 up\n";
     s += "setword sdata 619 15000000\n" + Text(40, 400, explain);
     s += "setword sdata 619 15000260\n" + Text(40, 400, explain);
+    const std::wstring picture = PicturePath(L"sheet");
+    s += SavePicture(picture);
     GameRunResult run = RunRedraws(L"redraws-sheet", s, {});
     ExpectRan(run);
+    ExpectPicture(run, picture);
     ASSERT_EQ(GameRunResult::Find(run.result, "key 35 down"), "key 35 down 1 1") << run.Dump();
 
     // The button before the key, on its shadow; then the page.
@@ -392,9 +422,11 @@ TEST(RedrawsEndToEnd, ShopShowsTheNextRestockAndHidesTheGamesOwn)
     s += "gamewindow\n";
     const std::string restockText = Pick("Restock in a while", "\x8e\x9f\x89\xf1\x93\xfc\x89\xd7...");
     s += Text(300, 300, restockText) + Text(300, 320, "3 days") + Text(300, 340, "Goods");
-    s += "savebmp shop.bmp\n";
+    const std::wstring picture = PicturePath(L"shop");
+    s += SavePicture(picture);
     GameRunResult run = RunRedraws(L"redraws-shop", s, {"enShowRestock=1"}, {}, {{L"graphic", L"interface.bmp", InterfaceBitmap()}});
     ExpectRan(run);
+    ExpectPicture(run, picture);
 
     // Y = 250 + 45.
     EXPECT_EQ(TextsAt(run, 400, 295), Escaped({Pick("Restock", "\x8e\x9f\x89\xf1\x93\xfc\x89\xd7")})) << run.Dump();
