@@ -5,34 +5,10 @@
 #include <cstring>
 #include <regex>
 
+#include "common/text_helpers.h"
 #include "ingame/redraws/bounded_format.h"
 
 // ---- numbers ----
-
-int FormatThousands(int n, char* out, size_t outSize)
-{
-    // Groups of the magnitude in 64 bits, so the smallest int has one too.
-    long long magnitude = n < 0 ? -static_cast<long long>(n) : n;
-    const char* sign = n < 0 ? "-" : "";
-    int g1 = static_cast<int>(magnitude / 1000000000 % 1000);
-    int g2 = static_cast<int>(magnitude / 1000000 % 1000);
-    int g3 = static_cast<int>(magnitude / 1000 % 1000);
-    int g4 = static_cast<int>(magnitude % 1000);
-    if (g1 > 0) {
-        FormatInto(out, outSize, "%s%d,%03d,%03d,%03d", sign, g1, g2, g3, g4);
-        return 3;
-    }
-    if (g2 > 0) {
-        FormatInto(out, outSize, "%s%d,%03d,%03d", sign, g2, g3, g4);
-        return 2;
-    }
-    if (g3 > 0) {
-        FormatInto(out, outSize, "%s%d,%03d", sign, g3, g4);
-        return 1;
-    }
-    FormatInto(out, outSize, "%s%d", sign, g4);
-    return 0;
-}
 
 int ReadLeadingInt(std::string_view text)
 {

@@ -10,9 +10,7 @@
 
 // ---- numbers ----
 
-// n with a separator every three digits into `out` (always terminated); returns the number of
-// separators written (0 to 3).
-int FormatThousands(int n, char* out, size_t outSize);
+// Thousands separators: FormatThousands (common/text_helpers.h).
 
 // The integer a text begins with, read like atoi (blanks, a sign, digits) within the text's own
 // bytes; 0 when it begins with no number. A number past the int range gives its nearest limit.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/text_helpers.h"
 #include "ingame/redraws/text_redraws.h"
 
 namespace {
