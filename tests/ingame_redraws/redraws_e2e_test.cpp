@@ -334,20 +334,27 @@ TEST(RedrawsEndToEnd, SkillLevelsRealignedWithTheBonus)
     s += "color FFFFFF\n" + Text(300, 41, Pick("Chara", "\x8F\xEE\x95\xF1"));
     s += Text(100, 100, Pick("Name", "\x94\\\x97\xcd\x82\xcc\x96\xbc\x8f\xcc")) +
          Text(300, 100, Pick("Lv(Potential)", "Lv(\x90\xf6\x8d\xdd)")); // skill names at 134, row 0 at 124
-    s += Text(134, 124, "Mining") + Text(250, 124, "12.345(80%)");
-    s += Text(134, 143, "Fishing") + Text(250, 143, "12.345+3(150%)") + Text(330, 143, "*");
+    // Row 0 has a bonus before any plain level has shown where the column lies.
+    s += Text(134, 124, "Cooking") + Text(250, 124, "12.345+3(150%)") + Text(330, 124, "*");
+    s += Text(134, 143, "Mining") + Text(250, 143, "12.345(80%)");
+    s += Text(134, 162, "Fishing") + Text(250, 162, "12.345+3(150%)") + Text(330, 162, "*");
     GameRunResult run = RunRedraws(L"redraws-skills", s, {"enListVadavuvu=1"}, {{L"ListColor.zcsv", Utf8Zcsv(kListColors)}});
     ExpectRan(run);
 
+    EXPECT_EQ(TextsAt(run, 250, 124), std::vector<std::string>{"12.345+3(150%)"}) << "drawn as it is, where it is\n"
+                                                                                  << run.Dump();
+    EXPECT_EQ(TextsAt(run, 330, 124), std::vector<std::string>{"+   3"});
+    EXPECT_TRUE(GameRunResult::All(run.result, "draw text 0 ").empty() && GameRunResult::All(run.result, "draw text 7 ").empty());
     // The column lies 7 x (11 - 15) left of the first plain level.
-    EXPECT_EQ(TextsAt(run, 222, 124), std::vector<std::string>{"  12.345 ("}) << run.Dump();
-    EXPECT_EQ(TextsAt(run, 292, 124), std::vector<std::string>{" 80%"});
-    EXPECT_EQ(ColourAt(run, 292, 124), "0000FF");
-    EXPECT_EQ(TextsAt(run, 320, 124), std::vector<std::string>{")"});
-    EXPECT_EQ(TextsAt(run, 222, 143), std::vector<std::string>{"  12.345 ("});
-    EXPECT_EQ(TextsAt(run, 292, 143), std::vector<std::string>{"150%"});
-    EXPECT_EQ(ColourAt(run, 292, 143), "FF0000");
-    EXPECT_EQ(TextsAt(run, 330, 143), std::vector<std::string>{"+   3"});
+    EXPECT_EQ(TextsAt(run, 222, 143), std::vector<std::string>{"  12.345 ("}) << run.Dump();
+    EXPECT_EQ(TextsAt(run, 292, 143), std::vector<std::string>{" 80%"});
+    EXPECT_EQ(ColourAt(run, 292, 143), "0000FF");
+    EXPECT_EQ(TextsAt(run, 320, 143), std::vector<std::string>{")"});
+    EXPECT_EQ(TextsAt(run, 222, 162), std::vector<std::string>{"  12.345 ("});
+    EXPECT_EQ(TextsAt(run, 292, 162), std::vector<std::string>{"150%"});
+    EXPECT_EQ(ColourAt(run, 292, 162), "FF0000");
+    EXPECT_EQ(TextsAt(run, 330, 162), std::vector<std::string>{"+   3"});
+    EXPECT_TRUE(DrawnAt(run, 250, 162).empty());
 }
 
 TEST(RedrawsEndToEnd, SheetPageOpensWithEndAndShowsLuck)
