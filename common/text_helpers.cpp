@@ -1,5 +1,7 @@
 #include "common/text_helpers.h"
 
+#include <cstdio>
+
 #include "common/format.h"
 
 namespace {
@@ -7,8 +9,10 @@ constexpr size_t kSplitChars = 4095;
 constexpr size_t kNumberChars = 31;
 } // namespace
 
-std::string FormatThousandsA(int n)
+int FormatThousands(int n, char* out, size_t outSize)
 {
+    if (out == nullptr || outSize == 0)
+        return 0;
     // The magnitude in 64 bits, so the smallest int has one too.
     long long magnitude = n < 0 ? -static_cast<long long>(n) : n;
     const char* sign = n < 0 ? "-" : "";
@@ -16,13 +20,26 @@ std::string FormatThousandsA(int n)
     int d = static_cast<int>(magnitude / 1000 % 1000);
     int c = static_cast<int>(magnitude / 1000000 % 1000);
     int b = static_cast<int>(magnitude / 1000000000 % 1000);
+    int separators = b > 0 ? 3 : c > 0 ? 2 : d > 0 ? 1 : 0;
+    int written = 0;
     if (b > 0)
-        return FormatA(kNumberChars, "%s%d,%03d,%03d,%03d", sign, b, c, d, a);
-    if (c > 0)
-        return FormatA(kNumberChars, "%s%d,%03d,%03d", sign, c, d, a);
-    if (d > 0)
-        return FormatA(kNumberChars, "%s%d,%03d", sign, d, a);
-    return FormatA(kNumberChars, "%s%d", sign, a);
+        written = std::snprintf(out, outSize, "%s%d,%03d,%03d,%03d", sign, b, c, d, a);
+    else if (c > 0)
+        written = std::snprintf(out, outSize, "%s%d,%03d,%03d", sign, c, d, a);
+    else if (d > 0)
+        written = std::snprintf(out, outSize, "%s%d,%03d", sign, d, a);
+    else
+        written = std::snprintf(out, outSize, "%s%d", sign, a);
+    if (written < 0)
+        out[0] = '\0';
+    return separators;
+}
+
+std::string FormatThousandsA(int n)
+{
+    char out[kNumberChars + 1];
+    FormatThousands(n, out, sizeof out);
+    return out;
 }
 
 std::wstring FormatThousandsW(int n)

@@ -5,6 +5,9 @@
 
 // Digits in groups of three, comma-separated: 1234567 gives "1,234,567"; -1234 gives "-1,234".
 std::string FormatThousandsA(int n);
+// The same into `out` (outSize bytes, always terminated, cut when too small), allocating nothing;
+// returns the number of separators written (0 to 3).
+int FormatThousands(int n, char* out, size_t outSize);
 std::wstring FormatThousandsW(int n);
 
 // Each text cut before its first " <", joined with "/" (a "/" only once the text built so far is

@@ -17,3 +17,8 @@ inline constexpr wchar_t kBodyLayerFormat[] = L"pcc_%ls_%d.bmp";
 // and when the worn equipment has been stored as a set.
 inline constexpr char kHostEquipSetDoneSound[] = "equip_set_done.wav";
 inline constexpr char kHostEquipSetStoreSound[] = "equip_set_store.wav";
+
+// The sound the game plays when a page is turned, in the sound folder.
+inline constexpr wchar_t kPageSoundFile[] = L"page.wav";
+// The game's interface parts in the graphic folder; the restock icon lies at (120, 360), 24 x 16.
+inline constexpr wchar_t kInterfaceBitmapFile[] = L"interface.bmp";

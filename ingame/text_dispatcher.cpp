@@ -12,6 +12,7 @@
 #include "ingame/ostrin_state.h"
 #include "ingame/overlays/info_layer.h"
 #include "ingame/overlays/weight_graph.h"
+#include "ingame/redraws/text_redraw_stages.h"
 
 std::string_view BoundedCopy(std::string_view drawn, char* buffer, size_t bytes)
 {
@@ -28,7 +29,7 @@ int LeaveTextToGame(const TextCall&, LONG&)
 
 TextStages TheTextStages = {
     InfoLayerStage,  EquipSetStage,   ListExtenderStage, WeightGraphStage, MusicTextStage,
-    LeaveTextToGame, LeaveTextToGame, LeaveTextToGame, LeaveTextToGame,
+    CasinoStage,     CharacterCreateStage, ThousandsStage, DateFormatStage,
 };
 
 QuickSearchMark TheQuickSearchMark;

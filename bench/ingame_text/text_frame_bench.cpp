@@ -1,9 +1,10 @@
 // Frame time of the test game drawing a list screen and the message log (60 texts and one
 // full-window BitBlt a frame), without the library, with it, and with it plus one read of the
 // hub's reload slot per text (the cost the library avoids by polling the slot at most every
-// 50 ms). All three runs come from one start of this program. The log pieces are drawn on the
+// 50 ms). All runs come from one start of this program. The log pieces are drawn on the
 // message row the welcome line fixes, so the library's log feed (joining the pieces, one record
-// to the probe's log window per sentence) is in every timed frame.
+// to the probe's log window per sentence) is in every timed frame. Last, the library with the
+// thousands separators on, which test every drawn text for a gold amount.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,7 +16,7 @@ namespace {
 constexpr int kWarmFrames = 50;
 constexpr int kFrames = 600;
 
-double FrameMicroseconds(const wchar_t* name, bool withLibrary, bool slotReads)
+double FrameMicroseconds(const wchar_t* name, bool withLibrary, bool slotReads, bool commas = false)
 {
     qvt_test::TempDir folder(name);
     qvt_test::GameRunOptions options;
@@ -30,7 +31,7 @@ double FrameMicroseconds(const wchar_t* name, bool withLibrary, bool slotReads)
                        "benchframes " + std::to_string(kWarmFrames) + flag + "\n"
                        "benchframes " + std::to_string(kFrames) + flag + "\n"
                        "exit 0\n";
-    options.qvtIni = qvt_test::QvtIni({"iLanguage=0", "enLogVadavuvu=1"});
+    options.qvtIni = qvt_test::QvtIni({"iLanguage=0", "enLogVadavuvu=1", commas ? "enUseComma=1" : "enUseComma=0"});
     options.withLibrary = withLibrary;
     options.timeoutMs = 120000;
     qvt_test::GameRunResult run = qvt_test::RunGame(folder, options);
@@ -50,11 +51,14 @@ int main()
     double without = FrameMicroseconds(L"bench-text-without", false, false);
     double with = FrameMicroseconds(L"bench-text-with", true, false);
     double perText = FrameMicroseconds(L"bench-text-slotreads", true, true);
+    double commas = FrameMicroseconds(L"bench-text-commas", true, false, true);
     std::printf("frame of 60 texts (10 log sentences on the message row) + BitBlt, mean of %d frames\n", kFrames);
     std::printf("  without the library:                      %8.1f us\n", without);
     std::printf("  with the library (slot polled, 50 ms):    %8.1f us  ratio %.3f\n", with,
                 without > 0 ? with / without : 0.0);
     std::printf("  with the library + a slot read per text:  %8.1f us  ratio %.3f\n", perText,
                 without > 0 ? perText / without : 0.0);
-    return without > 0 && with > 0 ? 0 : 1;
+    std::printf("  with the library + thousands separators:  %8.1f us  ratio %.3f (to the library without them: %.3f)\n",
+                commas, without > 0 ? commas / without : 0.0, with > 0 ? commas / with : 0.0);
+    return without > 0 && with > 0 && commas > 0 ? 0 : 1;
 }

@@ -41,6 +41,9 @@ public:
     int DrawSkillColumns(HDC dc, int x, int y, const char* text, int count);
     int DrawSpellColumns(HDC dc, int x, int y, const char* text, int count);
     int DrawShopRestock(HDC dc, int x, int y, const char* text, int count);
+    // One skill-level text of the sheet, and one cost/stock text of the spell list.
+    void DrawPotentialColumn(HDC dc, int x, int y, const char* text, int count);
+    void DrawStockColumn(HDC dc, int spellNameX, int y, const char* text, int count);
 
     int columnState = 0;
     LONG lastResult = 0;

@@ -2,6 +2,7 @@
 // FillRect redirected in this process by the project's interception kit, each call made from
 // QvtDLL.dll written as a result line. Also keys pressed as the player presses them.
 //   draw text <x> <y> <text colour RRGGBB> <background mode> <background RRGGBB> <escaped text>
+//   draw wtext <x> <y> <text colour RRGGBB> <background mode> <background RRGGBB> <escaped UTF-8 text>
 //   draw fill <left> <top> <right> <bottom> <brush RRGGBB>
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 namespace {
 
 decltype(&TextOutA) g_trueTextOutA = TextOutA;
+decltype(&TextOutW) g_trueTextOutW = TextOutW;
 decltype(&FillRect) g_trueFillRect = FillRect;
 bool g_traceAttached = false;
 
@@ -42,6 +44,22 @@ BOOL WINAPI TraceTextOutA(HDC dc, int x, int y, LPCSTR text, int count)
     return g_trueTextOutA(dc, x, y, text, count);
 }
 
+BOOL WINAPI TraceTextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
+{
+    if (CalledFromLibrary(__builtin_return_address(0))) {
+        std::string utf8;
+        if (text && count > 0) {
+            int bytes = WideCharToMultiByte(CP_UTF8, 0, text, count, nullptr, 0, nullptr, nullptr);
+            utf8.resize(bytes > 0 ? static_cast<size_t>(bytes) : 0);
+            if (bytes > 0)
+                WideCharToMultiByte(CP_UTF8, 0, text, count, utf8.data(), bytes, nullptr, nullptr);
+        }
+        HostgameResult("draw wtext %d %d %06lX %d %06lX %s", x, y, Rgb(GetTextColor(dc)), GetBkMode(dc),
+                       Rgb(GetBkColor(dc)), EscapeBytes(utf8).c_str());
+    }
+    return g_trueTextOutW(dc, x, y, text, count);
+}
+
 int WINAPI TraceFillRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
     if (rect && CalledFromLibrary(__builtin_return_address(0))) {
@@ -55,13 +73,14 @@ int WINAPI TraceFillRect(HDC dc, const RECT* rect, HBRUSH brush)
 
 } // namespace
 
-// drawtrace: from here on the library's TextOutA and FillRect calls are written as results.
+// drawtrace: from here on the library's TextOutA, TextOutW and FillRect calls are written as results.
 void CmdDrawTrace(const ScenarioLine&)
 {
     if (!g_traceAttached) {
         DetourTransactionBegin();
         DetourUpdateThread(GetCurrentThread());
         DetourAttach(reinterpret_cast<void**>(&g_trueTextOutA), reinterpret_cast<void*>(TraceTextOutA));
+        DetourAttach(reinterpret_cast<void**>(&g_trueTextOutW), reinterpret_cast<void*>(TraceTextOutW));
         DetourAttach(reinterpret_cast<void**>(&g_trueFillRect), reinterpret_cast<void*>(TraceFillRect));
         g_traceAttached = DetourTransactionCommit() == NO_ERROR;
     }
