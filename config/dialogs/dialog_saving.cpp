@@ -34,18 +34,6 @@ bool SaveDialogSettings(const std::vector<const wchar_t*>& keys, const std::func
     return false;
 }
 
-TableLoad LoadTableForEditing(CZcsvTable& table, const std::wstring& fileName)
-{
-    if (table.Load(fileName))
-        return TableLoad::Loaded;
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(fileName.c_str(), GetFileExInfoStandard, &data))
-        return TableLoad::Missing;
-    const bool hasContent = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-                            (data.nFileSizeHigh != 0 || data.nFileSizeLow != 0);
-    return hasContent ? TableLoad::Rejected : TableLoad::Missing;
-}
-
 bool SaveEditedTable(HWND owner, const CZcsvTable& table, const std::wstring& fileName, bool wasUnreadable)
 {
     if (wasUnreadable) {

@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "common/table_load.h"
 #include "common/zcsv_table.h"
 
 // Puts the dialog's values into the store (`assign`) and writes the keys in the order given. On
 // failure the user is told, the store gets its old values back and false comes back.
 bool SaveDialogSettings(const std::vector<const wchar_t*>& keys, const std::function<void()>& assign);
-
-// Loads `fileName` (relative to the current folder, the tool folder). A missing or empty file
-// gives an empty table; Rejected when a file with content was there but could not be read.
-enum class TableLoad { Loaded, Missing, Rejected };
-TableLoad LoadTableForEditing(CZcsvTable& table, const std::wstring& fileName);
 
 // Saves the table. When the file was rejected at opening, the user is asked first; No writes
 // nothing. True only when the file was written.

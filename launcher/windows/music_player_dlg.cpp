@@ -12,6 +12,7 @@
 #include "common/hub.h"
 #include "common/music_path.h"
 #include "common/records.h"
+#include "common/table_load.h"
 
 namespace {
 
@@ -192,7 +193,9 @@ void CMusicPlayerDlg::LoadMusicTable()
 
 void CMusicPlayerDlg::LoadVolumeTable()
 {
-    volumeTable_.Load(L"Volume.zcsv");
+    // A file that is there but could not be read is kept as it is: the end of the run must not
+    // replace it by this run's volumes alone.
+    volumeUnreadable_ = LoadTableForEditing(volumeTable_, L"Volume.zcsv") == TableLoad::Rejected;
     volumes_.Load(volumeTable_);
 }
 
@@ -446,7 +449,7 @@ void CMusicPlayerDlg::OnChangeSoundFont()
 
 void CMusicPlayerDlg::SaveState()
 {
-    if (Hwnd() == nullptr)
+    if (Hwnd() == nullptr || volumeUnreadable_)
         return;
     volumes_.Write(volumeTable_, master_);
     volumeTable_.Save(L"Volume.zcsv");

@@ -47,7 +47,8 @@ public:
 
     // The launcher's start-up: creates the panel hidden; false when it could not be created.
     bool CreatePanel();
-    // The launcher's end: writes "Volume.zcsv" and destroys the panel.
+    // The launcher's end: writes "Volume.zcsv" (not over a file that could not be read) and
+    // destroys the panel.
     void SaveState();
     void DestroyPanel();
     // The tray's "Show VSTi Embed Editor": the VST host of the panel's player shows its editor.
@@ -102,6 +103,7 @@ private:
     int playerKind_ = 1;
     int master_ = kMaxMusicVolume;
     DWORD startTime_ = 0;
+    bool volumeUnreadable_ = false; // "Volume.zcsv" was there but rejected: never written over
 };
 
 // The player kind of option "Device": absent or "0" BASS (1), "1" MCI (2), "2" DirectMusic (3),

@@ -2,6 +2,7 @@
 
 #include "common/folders.h"
 #include "common/hub.h"
+#include "common/table_load.h"
 #include "common/ui/sizing_dialog.h"
 #include "launcher/windows/companion_icons.h"
 #include "launcher/windows/pet_color_dlg.h"
@@ -139,10 +140,11 @@ void CPetVadavuvuDlg::SaveSettings()
 {
     if (!list_)
         return;
-    // Loaded afresh, so that the colour options stay as the colour dialog saved them.
+    // Loaded afresh, so that the colour options stay as the colour dialog saved them. A file that
+    // is there but could not be read is left as it is rather than replaced by the widths alone.
     CZcsvTable table;
-    if (!table.Load(kPetInfoTableName))
-        table = CZcsvTable();
+    if (LoadTableForEditing(table, kPetInfoTableName) == TableLoad::Rejected)
+        return;
     for (int column = 0; column < kPetColumnCount; ++column)
         settings_.widths[column] = ColumnWidth(list_, column);
     WritePetWindowSettings(table, settings_);

@@ -359,4 +359,27 @@ TEST_F(MusicPanelTest, MciDeviceStartValuesSizeAndPicture)
     EXPECT_TRUE(IsWindow(panel.Hwnd()));
 }
 
+// A "Volume.zcsv" that the reader rejects is left as it is at the end, not replaced by this run's
+// volumes; a readable one is written back.
+TEST_F(MusicPanelTest, UnreadableVolumeFileIsNotWrittenOver)
+{
+    if (audio_test::InChild())
+        GTEST_SKIP();
+    const std::string unreadable = "File,Volume\r\nC:\\music\\a.ogg,70\r\n"; // no "#format" row
+    Write(L"Volume.zcsv", unreadable);
+    Open();
+    panel.SaveState();
+    std::string bytes;
+    ASSERT_TRUE(qvt_test::ReadFileBytes(dir / L"Volume.zcsv", bytes));
+    EXPECT_EQ(bytes, unreadable);
+
+    panel.DestroyPanel();
+    Pump();
+    Write(L"Volume.zcsv", "#format,zcsv\r\n#option,MasterVolume:80\r\n#column,File,Volume\r\n");
+    Open();
+    panel.SaveState();
+    EXPECT_EQ(qvt_test::ReadLines(dir / L"Volume.zcsv"),
+              (Lines{"#format,zcsv", "#option,MasterVolume:80", "#column,File,Volume"}));
+}
+
 } // namespace

@@ -338,6 +338,21 @@ TEST_F(PetWindowTest, EscSavesWidthsAndFilterAndKeepsTheColours)
     EXPECT_EQ(Option(L"colText"), L"#123456");
 }
 
+// A "PetInfo.zcsv" that the reader rejects is not replaced by the window's widths at Esc (or at
+// the launcher's end): the colours and whatever else it held stay for the user to mend.
+TEST_F(PetWindowTest, EscLeavesAnUnreadableSettingsFileAsItWas)
+{
+    const std::string unreadable = "#option,colText:#123456\r\n"; // no "#format" row
+    ASSERT_TRUE(qvt_test::WriteFileBytes(dir / L"PetInfo.zcsv", unreadable));
+    Open();
+    SendMessageW(dlg.List(), LVM_SETCOLUMNWIDTH, kPetNameColumn, 201);
+    Command(IDCANCEL, BN_CLICKED);
+    EXPECT_FALSE(IsWindowVisible(dlg.Hwnd()));
+    EXPECT_EQ(PetInfoFile(), unreadable);
+    dlg.SaveSettings();
+    EXPECT_EQ(PetInfoFile(), unreadable);
+}
+
 TEST_F(PetWindowTest, AutomaticWidthsFollowTheWindowAndTheSwitch)
 {
     WritePetInfo("#option,iXpColumnWidthRatio:2,iHpColumnWidthRatio:1,iMpColumnWidthRatio:1,iStColumnWidthRatio:0\r\n");
