@@ -197,7 +197,9 @@ BOOL WINAPI Hook_WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD w
     DWORD reached = BytesThatReachedFile(ok, !ok && error == ERROR_IO_PENDING, countKnown, countKnown ? *written : 0,
                                          toWrite);
     SaveBackupMirrorWrite(file, bytes, reached, overlapped);
-    delete[] copy;
+    // A write still pending reads the copy after this call: it is left to the process then.
+    if (ok || error != ERROR_IO_PENDING)
+        delete[] copy;
     SetLastError(error);
     return ok;
 }
