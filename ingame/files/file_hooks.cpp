@@ -227,9 +227,10 @@ BOOL WINAPI Hook_CloseHandle(HANDLE object)
         DWORD written = 0;
         True_WriteFile(object, suffix, static_cast<DWORD>(length), &written, nullptr);
     }
+    HANDLE mirror = SaveBackupMirrorDetach(object);
     BOOL ok = True_CloseHandle(object);
     DWORD error = GetLastError();
-    SaveBackupMirrorClose(object);
+    SaveBackupMirrorClose(mirror);
     if (ok) {
         FileWatchLock lock;
         if (object != nullptr && TheFileWatch.tracked.handle == object)
