@@ -197,7 +197,9 @@ BOOL WINAPI Hook_WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD w
     DWORD reached = BytesThatReachedFile(ok, !ok && error == ERROR_IO_PENDING, countKnown, countKnown ? *written : 0,
                                          toWrite);
     SaveBackupMirrorWrite(file, bytes, reached, overlapped);
-    delete[] copy;
+    // A write still pending reads the copy after this call: it is left to the process then.
+    if (ok || error != ERROR_IO_PENDING)
+        delete[] copy;
     SetLastError(error);
     return ok;
 }
@@ -225,9 +227,10 @@ BOOL WINAPI Hook_CloseHandle(HANDLE object)
         DWORD written = 0;
         True_WriteFile(object, suffix, static_cast<DWORD>(length), &written, nullptr);
     }
+    HANDLE mirror = SaveBackupMirrorDetach(object);
     BOOL ok = True_CloseHandle(object);
     DWORD error = GetLastError();
-    SaveBackupMirrorClose(object);
+    SaveBackupMirrorClose(mirror);
     if (ok) {
         FileWatchLock lock;
         if (object != nullptr && TheFileWatch.tracked.handle == object)

@@ -229,18 +229,28 @@ void SaveBackupMirrorWrite(HANDLE file, LPCVOID buffer, DWORD count, const OVERL
         state.failed = true;
 }
 
-void SaveBackupMirrorClose(HANDLE file)
+HANDLE SaveBackupMirrorDetach(HANDLE file)
 {
     SaveBackupState& state = TheSaveBackup;
     if (state.openMirrors.load(std::memory_order_relaxed) == 0)
-        return;
+        return nullptr;
     SaveBackupLock lock;
     MirrorHandle* entry = file ? FindMirror(file) : nullptr;
     if (entry == nullptr)
-        return;
-    if (!state.api.closeHandle(entry->mirror))
-        state.failed = true;
+        return nullptr;
+    HANDLE mirror = entry->mirror;
     *entry = {nullptr, nullptr};
+    return mirror;
+}
+
+void SaveBackupMirrorClose(HANDLE mirror)
+{
+    if (mirror == nullptr)
+        return;
+    SaveBackupLock lock;
+    SaveBackupState& state = TheSaveBackup;
+    if (!state.api.closeHandle(mirror))
+        state.failed = true;
     --state.openMirrors;
 }
 

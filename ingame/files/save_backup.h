@@ -20,8 +20,11 @@ void SaveBackupMirrorSeek(HANDLE file, LONG distance, const LONG* distanceHigh, 
 // After the game's write: the bytes that went to the file (`count` of them), written to the
 // mirror; at the offset the game's OVERLAPPED named when it passed one (only read, never used).
 void SaveBackupMirrorWrite(HANDLE file, LPCVOID buffer, DWORD count, const OVERLAPPED* at);
-// After the game's close: closes the mirror.
-void SaveBackupMirrorClose(HANDLE file);
+// Before the game's close: takes the file's mirror out of the backup (null when it has none), so
+// that a handle value the close frees and another thread's open reuses never reaches it.
+HANDLE SaveBackupMirrorDetach(HANDLE file);
+// After the game's close: closes the mirror that SaveBackupMirrorDetach gave (null: nothing).
+void SaveBackupMirrorClose(HANDLE mirror);
 // On the game's saved message: the note and picture of the backup in progress, when every mirror
 // of the save was written whole; nothing when no backup is in progress.
 void FinishSaveBackup();

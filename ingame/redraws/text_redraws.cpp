@@ -60,20 +60,8 @@ bool EndsWith(std::string_view text, std::string_view tail)
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-// The patterns are compiled once and never destroyed: a text may still be drawn while the
+// The item-name patterns are compiled once and never destroyed: a text may still be drawn while the
 // library's statics are being torn down.
-const std::regex& PricePattern()
-{
-    static const std::regex* pattern = new std::regex("(\\d+) gp", std::regex::ECMAScript);
-    return *pattern;
-}
-
-const std::regex& FreePattern()
-{
-    static const std::regex* pattern = new std::regex("(\\d+) (gp|pp)", std::regex::ECMAScript);
-    return *pattern;
-}
-
 const std::wregex& BillPattern()
 {
     static const std::wregex* pattern =
@@ -114,17 +102,20 @@ size_t RewriteGoldAmount(std::string_view text, GoldForm form, char* out, size_t
     separators = 0;
     if (!MayBeGoldAmount(text))
         return 0;
-    std::cmatch match;
-    const std::regex& pattern = form == GoldForm::Price ? PricePattern() : FreePattern();
-    if (!std::regex_match(text.data(), text.data() + text.size(), match, pattern))
+    // The whole text is digits, a blank and the unit (a price is in gold only). Matched by hand:
+    // the gold line is drawn every frame, and a regular expression allocates on each match.
+    const std::string_view digits = text.substr(0, text.size() - 3);
+    const std::string_view unit = text.substr(text.size() - 2);
+    if (form == GoldForm::Price && unit != "gp")
         return 0;
+    for (char c : digits)
+        if (!IsDigit(c))
+            return 0;
     int amount = 0;
-    if (!ReadDigits(match[1].first, match[1].second, amount))
+    if (!ReadDigits(digits.data(), digits.data() + digits.size(), amount))
         return 0;
     char number[32];
     separators = FormatThousands(amount, number, sizeof number);
-    const std::string_view unit = form == GoldForm::Price ? std::string_view("gp")
-                                                          : std::string_view(match[2].first, match[2].length());
     return FormatInto(out, outSize, "%s %.*s", number, static_cast<int>(unit.size()), unit.data());
 }
 

@@ -133,3 +133,38 @@ TEST_F(SaveBackupSteps, OverlappedWritesAreMirroredAtTheirOffsetsAndOnlyWholeSav
     EXPECT_EQ(Bytes(dir_ / L"save\\sav_Foo\\kitem.s1"), "kitem");
     EXPECT_TRUE(boxes_.Boxes().empty());
 }
+
+TEST_F(SaveBackupSteps, AHandleValueReusedDuringACloseKeepsItsNewMirror)
+{
+    ULARGE_INTEGER free{}, total{}, all{};
+    ASSERT_TRUE(GetDiskFreeSpaceExW(dir_.Path().c_str(), &free, &total, &all));
+    if (free.QuadPart < (1ull << 32))
+        GTEST_SKIP() << "\n!!! less than 4 GiB free on the build drive: the backup refuses to run\n";
+
+    CreateDirectoryW((dir_ / L"save\\sav_Bar").c_str(), nullptr);
+    Play(L"sav_Bar");
+    HANDLE first = Create(dir_ / L"save\\sav_Bar\\gdata.s1", 0);
+    ASSERT_NE(first, INVALID_HANDLE_VALUE);
+    // The close detour's steps, with another thread's open landing on the freed handle value
+    // between the game's close and the mirror's.
+    HANDLE mirror = SaveBackupMirrorDetach(first);
+    ASSERT_NE(mirror, nullptr);
+    ASSERT_TRUE(True_CloseHandle(first));
+    HANDLE second = Create(dir_ / L"save\\sav_Bar\\cdata.s1", 0);
+    ASSERT_NE(second, INVALID_HANDLE_VALUE);
+    SaveBackupMirrorClose(mirror);
+    if (second != first) {
+        Hook_CloseHandle(second);
+        FinishSaveBackup();
+        GTEST_SKIP() << "the system gave the second open another handle value";
+    }
+    DWORD written = 0;
+    EXPECT_TRUE(Hook_WriteFile(second, "cdata", 5, &written, nullptr));
+    EXPECT_TRUE(Hook_CloseHandle(second));
+    EXPECT_EQ(TheSaveBackup.openMirrors.load(), 0);
+    const std::wstring numbered = Numbered();
+    ASSERT_FALSE(numbered.empty());
+    EXPECT_EQ(Bytes(numbered + L"\\cdata.s1"), "cdata");
+    FinishSaveBackup();
+    EXPECT_TRUE(Exists(numbered + L"\\Qvt_SaveBackup.ini"));
+}

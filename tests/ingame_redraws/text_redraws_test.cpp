@@ -66,6 +66,9 @@ TEST(TextRedraws, GoldAmountsOnlyAsWholeTextsWithinTheIntRange)
         {"Total 500 gp", GoldForm::Free, "", 0},      // not a whole match
         {"500 gp left", GoldForm::Free, "", 0},
         {"500gp", GoldForm::Free, "", 0},
+        {"12 34 gp", GoldForm::Free, "", 0},          // digits only before the unit
+        {"1x00 pp", GoldForm::Free, "", 0},
+        {"100  gp", GoldForm::Price, "", 0},
         {" gp", GoldForm::Free, "", 0},
         {"99999999999 gp", GoldForm::Free, "", 0},    // past 32 bits: atoi would show 2,147,483,647
         {"2147483648 gp", GoldForm::Free, "", 0},
