@@ -113,8 +113,8 @@ bool CloseColours(DWORD a, DWORD b)
 
 void CloseGame(LauncherGame& game, HWND gameWindow)
 {
-    // The watch timer must have seen the game window before it goes; a few ticks are enough.
-    Sleep(500);
+    // The watch timer must have seen the game window before it goes.
+    EXPECT_TRUE(launcher_test::LetTheLauncherSeeTheGame(launcher_test::WaitHubWindow()));
     PostMessageW(gameWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitExit(), 1);
     EXPECT_TRUE(game.Boxes().empty()) << testing::PrintToString(game.Boxes());

@@ -125,7 +125,7 @@ TEST_F(MusicEndToEnd, TheGamesTrackPlaysTheRulesFileOnThePanel)
     SendMessageW(hub, WM_COMMAND, 34100, 0);
     EXPECT_TRUE(IsWindowVisible(panel));
 
-    Sleep(500);
+    EXPECT_TRUE(launcher_test::LetTheLauncherSeeTheGame(hub));
     PostMessageW(gameWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitExit(), 1);
     EXPECT_TRUE(game.Boxes().empty()) << testing::PrintToString(game.Boxes());

@@ -172,6 +172,7 @@ TEST_F(PetEndToEnd, ThePartyReachesTheWindowWithItsIconsAndFollowsItsChanges)
     EXPECT_TRUE(WaitFor(5000, [pet] { return IsWindowVisible(pet) != FALSE; }));
 
     // The launcher's 100 ms watch timer must have seen the game window before the game goes.
+    ASSERT_TRUE(launcher_test::LetTheLauncherSeeTheGame(hub));
     PostMessageW(gameWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitExit(), 1);
     EXPECT_TRUE(game.Boxes().empty()) << testing::PrintToString(game.Boxes());
