@@ -234,6 +234,13 @@ void CListDialogBase::WriteRowsToTable()
 
 bool CListDialogBase::SaveAndClose()
 {
+    if (saving_)
+        return false;
+    struct SavingScope {
+        bool& flag;
+        explicit SavingScope(bool& f) : flag(f) { flag = true; }
+        ~SavingScope() { flag = false; }
+    } scope(saving_);
     if (!MayReplaceFile())
         return false;
     StoreOptions();
