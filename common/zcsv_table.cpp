@@ -343,6 +343,18 @@ int CZcsvTable::DeleteRow(int index)
     return 1;
 }
 
+int CZcsvTable::MoveRow(int from, int to)
+{
+    if (from < 0 || from >= RowCount() || to < 0 || to >= RowCount())
+        return 0;
+    auto first = rows.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate(first + to, first + from, first + from + 1);
+    return 1;
+}
+
 void CZcsvTable::SetCell(int row, int column, const std::wstring& text)
 {
     if (row == RowCount())

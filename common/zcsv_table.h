@@ -66,6 +66,9 @@ public:
     int InsertEmptyRow(int index);
     // 0 <= index < row count. 1 done, 0 index out of range.
     int DeleteRow(int index);
+    // Moves row `from` to index `to` (both below the row count) with all its cells, those past
+    // the last column included. 1 done, 0 index out of range.
+    int MoveRow(int from, int to);
     // row == row count appends a row of empty cells first. A column below the column count
     // widens a shorter row so the cell is kept; any other index does nothing.
     void SetCell(int row, int column, const std::wstring& text);

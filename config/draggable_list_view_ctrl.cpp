@@ -1,5 +1,6 @@
 #include "config/draggable_list_view_ctrl.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "common/message_box.h"
@@ -175,11 +176,6 @@ void CDraggableListViewCtrl::OnLButtonDown(int x, int y)
     dragColumnCount_ = count;
     // The pressed row is the one that moves, whatever happens to the selection meanwhile.
     dragRow_ = row;
-    dragCells_.clear();
-    if (table) {
-        for (int column = 0; column < table->ColumnCount(); ++column)
-            dragCells_.push_back(table->GetCell(row, column, L""));
-    }
     for (int column = 0; column < count; ++column)
         dragTexts_[column] = ItemText(Hwnd(), row, column);
     LVITEMW data{};
@@ -212,12 +208,10 @@ void CDraggableListViewCtrl::OnLButtonUp(int x, int y)
     bool moved = to >= 0 && from >= 0 && to != from && hit.iSubItem >= 0;
     if (moved) {
         SendMessageW(Hwnd(), LVM_DELETEITEM, from, 0);
-        if (table && from < table->RowCount()) {
-            table->DeleteRow(from);
-            table->InsertEmptyRow(to);
-            for (int column = 0; column < static_cast<int>(dragCells_.size()); ++column)
-                table->SetCell(to, column, dragCells_[column]);
-        }
+        // The table row moves whole: cells past the last column (a hand-written row, a comment)
+        // are the user's too.
+        if (table && from < table->RowCount())
+            table->MoveRow(from, std::min(to, table->RowCount() - 1));
         LVITEMW item{};
         item.mask = LVIF_TEXT;
         item.iItem = to;

@@ -61,5 +61,4 @@ private:
     HIMAGELIST dragImage_ = nullptr;
     LPARAM dragItemData_ = 0;
     std::wstring dragTexts_[kMaxColumns];
-    std::vector<std::wstring> dragCells_;
 };

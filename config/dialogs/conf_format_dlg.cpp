@@ -270,6 +270,9 @@ bool CConfFormatDlg::OnCommand(int id, int code, HWND control)
         return true;
     }
     if (id == IDOK) {
+        // An OK pressed under the writer's message belongs to the save still running.
+        if (Saving())
+            return true;
         // A failed save leaves the list holding all three tabs: show the current one again.
         merged_ = false;
         if (!SaveAndClose() && merged_) {

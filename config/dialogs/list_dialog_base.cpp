@@ -77,8 +77,10 @@ void CListDialogBase::FillRows()
         tableColumns.push_back(TableColumn(column));
     std::vector<std::wstring> cells(static_cast<size_t>(setup_.columnCount));
     for (int row = 0; row < table.RowCount(); ++row) {
-        // Comment rows are shown as they stand, so that OK writes them back unchanged.
-        bool comment = IsCommentText(table.GetCell(row, 0));
+        // Comment rows are shown as they stand, so that OK writes them back unchanged. OK tells
+        // them by the list's first column, so the same cell decides here, whatever the file's
+        // column order.
+        bool comment = IsCommentText(table.GetCell(row, tableColumns[0]));
         for (int column = 0; column < setup_.columnCount; ++column) {
             std::wstring text = table.GetCell(row, tableColumns[column]);
             cells[column] = comment ? text : CellForDisplay(column, text);
@@ -234,6 +236,13 @@ void CListDialogBase::WriteRowsToTable()
 
 bool CListDialogBase::SaveAndClose()
 {
+    if (saving_)
+        return false;
+    struct SavingScope {
+        bool& flag;
+        explicit SavingScope(bool& f) : flag(f) { flag = true; }
+        ~SavingScope() { flag = false; }
+    } scope(saving_);
     if (!MayReplaceFile())
         return false;
     StoreOptions();

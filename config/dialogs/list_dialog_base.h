@@ -49,6 +49,9 @@ public:
     const ListDialogSetup& Setup() const { return setup_; }
     // True when the file existed but was rejected by the reader at opening.
     bool FileRejected() const { return fileRejected_; }
+    // True while an OK is being saved. The writer's messages have no owner, so this dialog stays
+    // clickable under them; a second OK pressed then must not save again on the half-done state.
+    bool Saving() const { return saving_; }
 
     // List access (row and column indexes of the list).
     int ListRowCount() const;
@@ -123,6 +126,7 @@ private:
     ListDialogSetup setup_;
     bool fileRejected_ = false;
     bool replaceConsent_ = false;
+    bool saving_ = false;
 };
 
 // ---- seams shared by the feature dialogs ----

@@ -3,7 +3,10 @@
 // keep unsaved rows, a drag that cannot break the order, and a failed save.
 #include "tests/config_tables/tables_fixture.h"
 
+#include <utility>
+
 #include "common/hub.h"
+#include "common/message_box.h"
 #include "common/texts.h"
 #include "config/dialogs/conf_format_dlg.h"
 #include "config/dialogs/feature_openers.h"
@@ -171,4 +174,42 @@ TEST_F(FormatDialog, AFailedSaveShowsTheCurrentTabAgain)
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(bits, 0x8);
     EXPECT_EQ(ReadTable(L"ListColor.zcsv"), bytes);
+}
+
+namespace {
+// The writer's message has no owner, so the dialog under it still takes clicks: the first box
+// presses OK on the dialog once more, as a user would.
+HWND g_pressAgain = nullptr;
+int PressOkUnderTheBox(HWND, const wchar_t*, const wchar_t*, UINT)
+{
+    if (HWND dialog = std::exchange(g_pressAgain, nullptr))
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    return IDOK;
+}
+} // namespace
+
+TEST_F(FormatDialog, AnOkPressedUnderAFailedSavesMessageNeitherSavesNorMixesTheTabs)
+{
+    WriteTable(L"ListColor.zcsv", kOptions + "#option,Version:2\r\n" + kColumns +
+                                      "Potential,50,#ff0000,\r\nPotential,10,#0000ff,\r\nChance,70,#ffffff,\r\n");
+    SetFileAttributesW(TablePath(L"ListColor.zcsv").c_str(), FILE_ATTRIBUTE_READONLY);
+    std::wstring path = TablePath(L"ListColor.zcsv");
+    DialogScript script({[path](CDialogBase& dialog) {
+        g_pressAgain = dialog.Hwnd();
+        MessageBoxSink previous = SetMessageBoxSink(PressOkUnderTheBox);
+        Click(dialog, IDOK);
+        SetMessageBoxSink(previous);
+        EXPECT_EQ(g_pressAgain, nullptr);
+        EXPECT_EQ(RowCount(dialog.Item(1006)), 2);
+        ChooseTab(dialog, 1);
+        EXPECT_EQ(RowCount(dialog.Item(1006)), 1);
+        ChooseTab(dialog, 0);
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        Click(dialog, IDOK);
+    }});
+    LONG bits = 0;
+    EXPECT_EQ(RunDialog<CConfFormatDlg>(&bits), IDOK);
+    EXPECT_EQ(ReadTable(L"ListColor.zcsv"), kOptions + "#option,Version:2\r\n#option,AddSpace:0\r\n#option,TopDown:0\r\n" +
+                                                kColumns +
+                                                "Potential,50,#ff0000,\r\nPotential,10,#0000ff,\r\nChance,70,#ffffff,\r\n");
 }

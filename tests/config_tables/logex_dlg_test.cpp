@@ -296,3 +296,22 @@ TEST(LogExTestPlay, AgainstTheFakeBass)
     folder.Write(L"gamesound\\bell.wav", audio_test::FakeAudio(2, 16, {}));
     folder.RunChild("LogExTestPlayChild.PlaysTheFirstFolderThatHoldsTheSound");
 }
+
+TEST_F(LogExDialog, ARowIsShownAndSavedByTheSameFirstCellWhateverTheColumnOrder)
+{
+    // The keyword is not the file's first column here: a row whose keyword starts with "#" must
+    // not be shown converted and saved raw ("Show nothing" written as a colour).
+    const std::string columns = "#column,color,keyword,regex,exact,talk,sound,volume\r\n";
+    WriteTable(L"LogEx.zcsv", Head("") + columns + ",#tag,,,,,,\r\n,dragon,,,,,,\r\n");
+    RunWithHub([] {
+        DialogScript script({[](CDialogBase& dialog) {
+            HWND list = dialog.Item(1005);
+            EXPECT_EQ(Cell(list, 0, 6), L"");
+            EXPECT_EQ(Cell(list, 1, 6), texts::ShowNothing.Current());
+            Click(dialog, IDOK);
+        }});
+        OpenConfLogExDlg();
+    });
+    std::string saved = ReadTable(L"LogEx.zcsv");
+    EXPECT_NE(saved.find(columns + ",#tag,,,,,,\r\n,dragon,,,,,100\r\n"), std::string::npos) << saved;
+}

@@ -220,6 +220,23 @@ TEST_F(DraggableList, ALongCellMovesWhole)
     EXPECT_EQ(table.GetCell(2, 0), L"row0");
 }
 
+TEST_F(DraggableList, CellsPastTheLastColumnMoveWithTheirRow)
+{
+    // A hand-written row may hold more cells than the file has columns; a save keeps them, so a
+    // move must too.
+    ASSERT_EQ(table.Parse(L"#format,zcsv\r\n#column,TYPE,Extra,threshold,color\r\n"
+                          L"row0,extra0,,,past0,past1\r\nrow1,extra1,,\r\nrow2,extra2,,\r\n"),
+              1);
+    const CZcsvTable::Row whole{L"row0", L"extra0", L"", L"", L"past0", L"past1"};
+    Click(0);
+    Drag(0, LabelPoint(2));
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{R1, R2, R0}));
+    EXPECT_EQ(table.GetRow(2), whole);
+    Drag(2, LabelPoint(0));
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{R0, R1, R2}));
+    EXPECT_EQ(table.GetRow(0), whole);
+}
+
 TEST_F(DraggableList, AZeroWidthFirstColumnStillDragsAndFreesTheMouse)
 {
     // The list-format dialog hides its first column; the drag then has no image.
