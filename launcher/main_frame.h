@@ -68,6 +68,7 @@ private:
     void CaptureArea(int mode);
     void CaptureCentredArea(int dx, int dy, int width, int height);
     void CaptureWindowWithFrame();
+    void SaveClientArea(const RECT& area); // of the game window's client device context
     void SaveCapture(HDC source, const RECT& area);
     // The layout of the game and companion windows (launcher/placement).
     void OnWindowPlacementCommand(WORD id);

@@ -80,3 +80,14 @@ COLORREF CellTextColor(const std::wstring& text, COLORREF fallback)
     COLORREF color = ParseColorText(text, kNoColor);
     return color == kNoColor ? fallback : color;
 }
+
+void DrawColorCellText(HDC dc, const RECT& cell, const std::wstring& text, int indent)
+{
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    COLORREF oldColor = SetTextColor(dc, CellTextColor(text, GetSysColor(COLOR_WINDOWTEXT)));
+    RECT textRect = cell;
+    textRect.left += indent;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+}

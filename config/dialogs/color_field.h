@@ -41,3 +41,6 @@ HBITMAP LoadPreviewBackground();
 void DrawPreviewBackground(HDC dc, const RECT& rect, HBITMAP background);
 // A cell's text colour: the ColorText it holds, or `fallback` when it is none.
 COLORREF CellTextColor(const std::wstring& text, COLORREF fallback);
+// Draws a colour cell's text in the colour it names (the window text colour when it names none),
+// transparent over what is already drawn, `indent` pixels from the cell's left edge.
+void DrawColorCellText(HDC dc, const RECT& cell, const std::wstring& text, int indent);

@@ -382,14 +382,7 @@ DWORD CConfFormatDlg::OnSubItemPrePaint(NMCUSTOMDRAW* draw)
     SendMessageW(list.Hwnd(), LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
     DrawPreviewBackground(draw->hdc, rect, background);
     std::wstring text = ListText(row, kColor);
-    int oldMode = SetBkMode(draw->hdc, TRANSPARENT);
-    COLORREF oldColor = SetTextColor(draw->hdc, CellTextColor(text, GetSysColor(COLOR_WINDOWTEXT)));
-    RECT textRect = rect;
-    textRect.left += 4;
-    DrawTextW(draw->hdc, text.c_str(), static_cast<int>(text.size()), &textRect,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    SetTextColor(draw->hdc, oldColor);
-    SetBkMode(draw->hdc, oldMode);
+    DrawColorCellText(draw->hdc, rect, text, 4);
     return CDRF_SKIPDEFAULT;
 }
 

@@ -162,14 +162,7 @@ DWORD CConfLabelDlg::OnSubItemPrePaint(NMCUSTOMDRAW* draw)
         FillRect(draw->hdc, &bar, brush);
         DeleteObject(brush);
     }
-    int oldMode = SetBkMode(draw->hdc, TRANSPARENT);
-    COLORREF oldColor = SetTextColor(draw->hdc, CellTextColor(text, GetSysColor(COLOR_WINDOWTEXT)));
-    RECT textRect = rect;
-    textRect.left += 12;
-    DrawTextW(draw->hdc, text.c_str(), static_cast<int>(text.size()), &textRect,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    SetTextColor(draw->hdc, oldColor);
-    SetBkMode(draw->hdc, oldMode);
+    DrawColorCellText(draw->hdc, rect, text, 12);
     return CDRF_SKIPDEFAULT;
 }
 

@@ -40,27 +40,26 @@ void CMainFrame::CaptureArea(int mode)
         CaptureWindowWithFrame();
         return;
     }
-    RECT client{};
-    GetClientRect(GameWindow, &client);
-    RECT area{0, 0, client.right, client.bottom};
     CentredArea centred{};
     if (mode != kScreenshotClientMode) {
-        if (!CentredAreaOf(mode, centred))
-            return;
-        area = CentredCaptureRect(centred, client.right, client.bottom);
-    }
-    HDC dc = GetDC(GameWindow);
-    if (dc == nullptr)
+        if (CentredAreaOf(mode, centred))
+            CaptureCentredArea(centred.dx, centred.dy, centred.width, centred.height);
         return;
-    SaveCapture(dc, area);
-    ReleaseDC(GameWindow, dc);
+    }
+    RECT client{};
+    GetClientRect(GameWindow, &client);
+    SaveClientArea(RECT{0, 0, client.right, client.bottom});
 }
 
 void CMainFrame::CaptureCentredArea(int dx, int dy, int width, int height)
 {
     RECT client{};
     GetClientRect(GameWindow, &client);
-    RECT area = CentredCaptureRect(CentredArea{dx, dy, width, height}, client.right, client.bottom);
+    SaveClientArea(CentredCaptureRect(CentredArea{dx, dy, width, height}, client.right, client.bottom));
+}
+
+void CMainFrame::SaveClientArea(const RECT& area)
+{
     HDC dc = GetDC(GameWindow);
     if (dc == nullptr)
         return;

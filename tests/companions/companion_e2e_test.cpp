@@ -22,18 +22,8 @@
 namespace {
 
 using launcher_test::LauncherGame;
+using launcher_test::WaitFor;
 using Words = std::vector<std::wstring>;
-
-bool WaitFor(DWORD timeoutMs, const std::function<bool()>& done)
-{
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(20);
-    }
-    return true;
-}
 
 // WM_GETTEXT is carried across processes.
 std::wstring RemoteText(HWND window)

@@ -110,27 +110,5 @@ void CmdKey(const ScenarioLine& line)
 void CmdSaveBmp(const ScenarioLine& line)
 {
     std::string name = line.words.empty() ? std::string("screen.bmp") : DecodeEscapes(line.words[0]);
-    const int width = HostgameWidth(), height = HostgameHeight();
-    const DWORD stride = static_cast<DWORD>((width * 3 + 3) & ~3);
-    std::string pixels(static_cast<size_t>(stride) * static_cast<size_t>(height), '\0');
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    HBITMAP bitmap = static_cast<HBITMAP>(GetCurrentObject(HostgameBackDC(), OBJ_BITMAP));
-    int rows = GetDIBits(HostgameBackDC(), bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-    FILE* out = std::fopen(name.c_str(), "wb");
-    bool written = out && rows == height && std::fwrite(&file, sizeof file, 1, out) == 1 &&
-                   std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
-                   std::fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
-    if (out)
-        std::fclose(out);
-    HostgameResult("savebmp %d", written ? 1 : 0);
+    HostgameResult("savebmp %d", WriteBackBufferBmp(name) ? 1 : 0);
 }

@@ -386,10 +386,9 @@ void CmdSetWord(const ScenarioLine& line)
     HostgameResult("setword %d", written);
 }
 
-// dumpbmp <file>: the back buffer as a 24-bit bottom-up BMP, for tests to read and people to look at.
-void CmdDumpBmp(const ScenarioLine& line)
+// The back buffer as a 24-bit bottom-up BMP file, for tests to read and people to look at.
+bool WriteBackBufferBmp(const std::string& path)
 {
-    std::string path = line.words.empty() ? "backbuffer.bmp" : DecodeEscapes(line.words[0]);
     int width = HostgameWidth();
     int height = HostgameHeight();
     BITMAPINFOHEADER info{};
@@ -415,7 +414,14 @@ void CmdDumpBmp(const ScenarioLine& line)
              std::fwrite(pixels.data(), 1, pixels.size(), file) == pixels.size();
         std::fclose(file);
     }
-    HostgameResult("dumpbmp %d", ok ? 1 : 0);
+    return ok;
+}
+
+// dumpbmp <file>: the back buffer as a BMP file (default "backbuffer.bmp").
+void CmdDumpBmp(const ScenarioLine& line)
+{
+    std::string path = line.words.empty() ? "backbuffer.bmp" : DecodeEscapes(line.words[0]);
+    HostgameResult("dumpbmp %d", WriteBackBufferBmp(path) ? 1 : 0);
 }
 
 // charname <character> <text>: the name the table gives that character from now on.
@@ -444,18 +450,6 @@ void CmdListIndex(const ScenarioLine& line)
     auto* record = reinterpret_cast<int32_t*>(g_patternBlocks[0].pointer + 24 + static_cast<uint32_t>(p) * 12);
     record[0] = WordInt(line, 1);
     HostgameResult("listindex 1");
-}
-
-// partyname <i> <text>: the name of character i in the name table (at most 47 bytes).
-void CmdPartyName(const ScenarioLine& line)
-{
-    int i = WordInt(line, 0, -1);
-    if (i < 0 || i >= kNameTableCharacters) {
-        HostgameResult("partyname -1");
-        return;
-    }
-    std::snprintf(g_characterNames[i], sizeof g_characterNames[i], "%s", RestAfterWords(line, 1).c_str());
-    HostgameResult("partyname 1");
 }
 
 // hubwait <offset> <value> <ms> <x> <y> <text>: draws the text again and again until the hub's

@@ -37,8 +37,9 @@ void CmdHeapLoop(const ScenarioLine& line);
 void CmdSetWord(const ScenarioLine& line);
 void CmdCharName(const ScenarioLine& line);
 void CmdDumpBmp(const ScenarioLine& line);
+// The back buffer as a 24-bit BMP file; false when it could not be written whole.
+bool WriteBackBufferBmp(const std::string& path);
 void CmdListIndex(const ScenarioLine& line);
-void CmdPartyName(const ScenarioLine& line);
 void CmdHubWait(const ScenarioLine& line);
 void CmdDeleteFile(const ScenarioLine& line);
 void CmdBenchList(const ScenarioLine& line);

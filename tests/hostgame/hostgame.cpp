@@ -521,7 +521,7 @@ const Command kCommands[] = {
     {"inputlog", CmdInputLog, true},    {"scalerinfo", CmdScalerInfo, true}, {"scalerpost", CmdScalerPost, true},
     // The files the game reads and writes (game_files.cpp).
     {"musiclist", CmdMusicList, false}, {"writeconst", CmdWriteConst, false},
-    {"listindex", CmdListIndex, false}, {"partyname", CmdPartyName, false},
+    {"listindex", CmdListIndex, false},
     {"drawtrace", CmdDrawTrace, false}, {"key", CmdKey, false},      {"hubwait", CmdHubWait, true},
     {"deletefile", CmdDeleteFile, false}, {"benchlist", CmdBenchList, true},
     {"savebmp", CmdSaveBmp, true},

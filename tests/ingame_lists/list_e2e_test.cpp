@@ -275,7 +275,7 @@ TEST(ListEndToEnd, EquipmentOfThePartyMemberNamedAboveTheList)
     const GameTexts& texts = kJapanese;
     std::string s = GameStart(texts);
     // Member 3 is "ロミ" (4 bytes); list index 1 names its character word 120, which holds item 7.
-    s += "partyname 3 \\x83\\x8d\\x83\\x7e\n";
+    s += "charname 3 \\x83\\x8d\\x83\\x7e\n";
     s += "setword cdata " + std::to_string(3 * 500 + 120) + " 10008\n";
     s += "listindex 1 120\n";
     s += "color FFFFFF\ntext 300 41 " + std::string(texts.equipTitle) + "\n";

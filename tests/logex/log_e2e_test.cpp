@@ -23,18 +23,8 @@
 namespace {
 
 using launcher_test::LauncherGame;
+using launcher_test::WaitFor;
 using Lines = std::vector<std::wstring>;
-
-bool WaitFor(DWORD timeoutMs, const std::function<bool()>& done)
-{
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(20);
-    }
-    return true;
-}
 
 // A view's text across processes (WM_GETTEXT is carried over), split into its lines.
 Lines ViewLines(HWND view)

@@ -20,18 +20,8 @@
 namespace {
 
 using launcher_test::LauncherGame;
+using launcher_test::WaitFor;
 using Lines = std::vector<std::string>;
-
-bool WaitFor(DWORD timeoutMs, const std::function<bool()>& done)
-{
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(20);
-    }
-    return true;
-}
 
 std::wstring ControlText(HWND dialog, int id)
 {
