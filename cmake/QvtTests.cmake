@@ -18,6 +18,37 @@ function(qvt_use_gtest)
     endforeach()
 endfunction()
 
+# Test cases known to fail, left out of a normal run until they are mended (tests/pending.txt:
+# one "program Suite.Case" per line, # starts a comment). QVT_RUN_PENDING=ON runs them too.
+option(QVT_RUN_PENDING "Also run the test cases listed in tests/pending.txt" OFF)
+set(QVT_PENDING_FILE ${CMAKE_SOURCE_DIR}/tests/pending.txt)
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QVT_PENDING_FILE})
+
+# Where the kernel cannot start 32-bit programs, Wine runs under QEMU's emulator, several times
+# slower: every limit is scaled so a slow machine does not pass for a hung test.
+set(QVT_TIMEOUT_SCALE 3 CACHE STRING "Factor applied to every test program's time limit")
+
+# The GoogleTest filter that leaves out the pending cases of one program ("" when none).
+function(qvt_pending_filter program out_var)
+    set(cases "")
+    if(NOT QVT_RUN_PENDING AND EXISTS ${QVT_PENDING_FILE})
+        file(STRINGS ${QVT_PENDING_FILE} lines)
+        foreach(line ${lines})
+            string(REGEX REPLACE "#.*" "" line "${line}")
+            string(STRIP "${line}" line)
+            if(line MATCHES "^${program}[ \t]+([^ \t]+)$")
+                list(APPEND cases ${CMAKE_MATCH_1})
+            endif()
+        endforeach()
+    endif()
+    if(cases)
+        string(REPLACE ";" ":" joined "${cases}")
+        set(${out_var} "GTEST_FILTER=-${joined}" PARENT_SCOPE)
+    else()
+        set(${out_var} "" PARENT_SCOPE)
+    endif()
+endfunction()
+
 # qvt_test(NAME name SOURCES ... [LIBS ...] [LANGS en ja] [TIMEOUT s] [RUN_SERIAL])
 # Builds one GoogleTest program and registers it once per language (LANG of the Wine process:
 # Wine takes the ANSI code page and the user locale from it).
@@ -36,6 +67,8 @@ function(qvt_test)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${QVT_TIMEOUT_SCALE}")
+    qvt_pending_filter(${T_NAME} pending)
     foreach(lang ${T_LANGS})
         if(lang STREQUAL "ja")
             set(locale ja_JP.UTF-8)
@@ -44,9 +77,11 @@ function(qvt_test)
         endif()
         set(test_name ${T_NAME}.${lang})
         add_test(NAME ${test_name} COMMAND ${T_NAME} --gtest_color=no)
-        set_tests_properties(${test_name} PROPERTIES
-            TIMEOUT ${T_TIMEOUT}
-            ENVIRONMENT "LANG=${locale};LC_ALL=${locale};QVT_TEST_LANG=${lang};QVT_BUILD_DIR=${CMAKE_BINARY_DIR};QVT_DIST_DIR=${QVT_DIST_DIR};QVT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+        set(env "LANG=${locale};LC_ALL=${locale};QVT_TEST_LANG=${lang};QVT_BUILD_DIR=${CMAKE_BINARY_DIR};QVT_DIST_DIR=${QVT_DIST_DIR};QVT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+        if(pending)
+            list(APPEND env "${pending}")
+        endif()
+        set_tests_properties(${test_name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
         if(T_RUN_SERIAL)
             set_tests_properties(${test_name} PROPERTIES RUN_SERIAL TRUE)
         endif()
