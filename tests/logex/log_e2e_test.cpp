@@ -59,10 +59,15 @@ Lines WaitViewLines(HWND view, size_t count)
     return ViewLines(view);
 }
 
+// The hub shows before its log windows exist: asks until the launcher has made them.
 HWND LogView(HWND hub, WPARAM which)
 {
     DWORD_PTR view = 0;
-    SendMessageTimeoutW(hub, UWM_GETLOGWINDOW, which, 0, SMTO_ABORTIFHUNG, 5000, &view);
+    WaitFor(15000, [&] {
+        view = 0;
+        SendMessageTimeoutW(hub, UWM_GETLOGWINDOW, which, 0, SMTO_ABORTIFHUNG, 5000, &view);
+        return view != 0;
+    });
     return reinterpret_cast<HWND>(view);
 }
 
