@@ -138,14 +138,20 @@ HubAction RouteHotKey(WPARAM id, int screenshotRange)
 }
 
 WatchTick DecideWatchTick(HWND& gameWindow, int& failures, const std::function<HWND()>& find,
-                          const std::function<bool(HWND)>& isWindow)
+                          const std::function<bool(HWND)>& isWindow, const std::function<bool()>& starting)
 {
     if (gameWindow == nullptr) {
         gameWindow = find();
         if (gameWindow != nullptr)
             return WatchTick::Watching;
         ++failures;
-        return failures > kWatchFailureLimit ? WatchTick::GiveUp : WatchTick::Searching;
+        if (failures <= kWatchFailureLimit)
+            return WatchTick::Searching;
+        // A slow disk or a busy machine must not turn a game that is still loading into a
+        // game that did not start.
+        if (failures <= kWatchStartupLimit && starting && starting())
+            return WatchTick::Searching;
+        return WatchTick::GiveUp;
     }
     return isWindow(gameWindow) ? WatchTick::Watching : WatchTick::GameGone;
 }

@@ -65,6 +65,9 @@ HubAction RouteHotKey(WPARAM id, int screenshotRange);
 
 // The watch timer gives up after this many ticks without the game window (about 3 s at 100 ms).
 constexpr int kWatchFailureLimit = 30;
+// A game still loading (its process alive and not yet waiting for input) may take this many
+// ticks to show its window before the launcher gives up on it.
+constexpr int kWatchStartupLimit = 600;
 
 enum class WatchTick {
     Searching, // not found yet, keep ticking
@@ -74,5 +77,6 @@ enum class WatchTick {
 };
 // One tick. `find` is asked only while the game window is unknown and its result is kept in
 // gameWindow; failures counts the ticks that found nothing and is never reset.
+// `starting`, when given, tells whether the game process is still loading.
 WatchTick DecideWatchTick(HWND& gameWindow, int& failures, const std::function<HWND()>& find,
-                          const std::function<bool(HWND)>& isWindow);
+                          const std::function<bool(HWND)>& isWindow, const std::function<bool()>& starting = {});

@@ -15,6 +15,20 @@
 namespace {
 
 const TextPair kCannotFindGameWindow{L"Cannot find Ostrin Window", L"Ostrinのウィンドウが見つかりません"};
+
+// The game process is alive and has not yet waited for input the first time (it is still loading).
+bool GameStillLoading(DWORD processId)
+{
+    if (processId == 0)
+        return false;
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId);
+    if (process == nullptr)
+        return false;
+    const bool loading =
+        WaitForSingleObject(process, 0) == WAIT_TIMEOUT && WaitForInputIdle(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return loading;
+}
 const TextPair kCloseQuestion{L"Ostrin is still running. Exit together?\r\n(*Game progress will NOT be saved.)",
                               L"Ostrinはまだ動作中です。一緒に終了しますか？\r\n（※セーブはしません。）"};
 
@@ -101,7 +115,7 @@ void CMainFrame::OnWatchTimer()
     const DWORD threadId = gameThreadId_;
     WatchTick tick = DecideWatchTick(
         GameWindow, WatchFailures, [processId, threadId]() { return FindVisibleWindowOf(processId, threadId); },
-        [](HWND window) { return IsWindow(window) != FALSE; });
+        [](HWND window) { return IsWindow(window) != FALSE; }, [processId]() { return GameStillLoading(processId); });
     switch (tick) {
     case WatchTick::GiveUp:
         KillTimer(Hwnd(), kWatchTimerId);

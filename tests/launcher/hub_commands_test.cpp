@@ -160,3 +160,21 @@ TEST(WatchTimer, GivesUpAfterThirtyFailuresAndFindsOnlyOnce)
     EXPECT_EQ(DecideWatchTick(game, failures, found, gone), WatchTick::GameGone);
     EXPECT_EQ(game, window);
 }
+
+TEST(WatchTimer, AGameStillLoadingGetsLongerButNotForever)
+{
+    auto never = []() -> HWND { return nullptr; };
+    auto alive = [](HWND) { return true; };
+    const struct {
+        bool loading;
+        int lastSearchingTick;
+    } cases[] = {{true, kWatchStartupLimit}, {false, kWatchFailureLimit}};
+    for (const auto& c : cases) {
+        HWND game = nullptr;
+        int failures = 0;
+        auto starting = [&c]() { return c.loading; };
+        for (int tick = 1; tick <= c.lastSearchingTick; ++tick)
+            ASSERT_EQ(DecideWatchTick(game, failures, never, alive, starting), WatchTick::Searching) << tick;
+        EXPECT_EQ(DecideWatchTick(game, failures, never, alive, starting), WatchTick::GiveUp) << c.loading;
+    }
+}

@@ -261,11 +261,12 @@ TEST(LauncherRun, NoGameWindowEndsWithTheFatalMessage)
 
 TEST(LauncherRun, AGameWindowThatComesLateWithinTheWatchLimitIsAccepted)
 {
-    // About half of the 30 allowed ticks pass before the window shows (the game's own start-up comes
-    // on top); then the launcher's own timer must find it, and the window stays for many ticks.
+    // Several of the 30 allowed ticks pass before the window shows (the game's own start-up comes on
+    // top, seconds where Wine runs under an emulator); then the launcher's own timer must find it,
+    // and the window stays for many ticks.
     LauncherGame game(L"launch-late");
     game.WriteIni({});
-    game.WriteScenario("pump 1500\nwindow Ostrin late\npump 6000\n");
+    game.WriteScenario("pump 500\nwindow Ostrin late\npump 6000\n");
     ASSERT_TRUE(game.Start());
     EXPECT_EQ(game.WaitExit(), 1);
     EXPECT_TRUE(game.Boxes().empty());
