@@ -38,7 +38,8 @@ std::vector<PetRecordSet> PetBlocks(const GameRunResult& run)
     for (const std::string& line : run.probeLog) {
         if (line.rfind(prefix, 0) != 0)
             continue;
-        EXPECT_EQ(line.compare(prefix.size(), 9, "16 1792 "), 0) << line.substr(0, 40);
+        const std::string head = "16 1792 "; // records, bytes
+        EXPECT_EQ(line.compare(prefix.size(), head.size(), head), 0) << line.substr(0, 40);
         std::string bytes = FromHex(line.substr(line.rfind(' ') + 1));
         EXPECT_EQ(bytes.size(), sizeof(PetRecordSet));
         PetRecordSet block{};

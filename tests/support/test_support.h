@@ -35,6 +35,7 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool ReadFileBytes(const std::wstring& path, std::string& bytes);
 // The lines of a text file (LF or CR LF), without their line ends; empty when it cannot be read.
 std::vector<std::string> ReadLines(const std::wstring& path);
+// A folder with everything in it, or a single file.
 void DeleteTree(const std::wstring& path);
 
 // Records every message box instead of showing it; answers with `answer`.

@@ -7,6 +7,8 @@
 
 namespace {
 
+// The caller's layout: byte-packed, so the two flags after the opacity byte are unaligned.
+#pragma pack(push, 1)
 struct Properties {
     DWORD flags;
     RECT destination;
@@ -15,6 +17,8 @@ struct Properties {
     BOOL visible;
     BOOL sourceClientAreaOnly;
 };
+#pragma pack(pop)
+static_assert(sizeof(Properties) == 45, "the thumbnail properties as callers pass them");
 
 HMODULE g_module = nullptr;
 int g_nextThumbnail = 1;
