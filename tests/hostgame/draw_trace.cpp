@@ -81,9 +81,9 @@ void CmdDrawTrace(const ScenarioLine&)
     if (!g_traceAttached) {
         HMODULE gdi = GetModuleHandleW(L"gdi32.dll");
         HMODULE user = GetModuleHandleW(L"user32.dll");
-        g_trueTextOutA = reinterpret_cast<decltype(&TextOutA)>(GetProcAddress(gdi, "TextOutA"));
-        g_trueTextOutW = reinterpret_cast<decltype(&TextOutW)>(GetProcAddress(gdi, "TextOutW"));
-        g_trueFillRect = reinterpret_cast<decltype(&FillRect)>(GetProcAddress(user, "FillRect"));
+        g_trueTextOutA = reinterpret_cast<decltype(&TextOutA)>(reinterpret_cast<void*>(GetProcAddress(gdi, "TextOutA")));
+        g_trueTextOutW = reinterpret_cast<decltype(&TextOutW)>(reinterpret_cast<void*>(GetProcAddress(gdi, "TextOutW")));
+        g_trueFillRect = reinterpret_cast<decltype(&FillRect)>(reinterpret_cast<void*>(GetProcAddress(user, "FillRect")));
         DetourTransactionBegin();
         DetourUpdateThread(GetCurrentThread());
         DetourAttach(reinterpret_cast<void**>(&g_trueTextOutA), reinterpret_cast<void*>(TraceTextOutA));
