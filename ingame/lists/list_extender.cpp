@@ -223,6 +223,9 @@ int CListVadavuvu::ItemListRow(HDC dc, int x, int y, const char* text, int count
 
     int32_t words[kItemWords];
     ReadItemWords(TheGameArrays, item, words);
+    // The row's own colours are for this name only: the game may draw its next rows without
+    // setting its colour again, and they must not inherit the grey or the identified colour.
+    const COLORREF gameColor = GetTextColor(dc);
     RecolourIdentified(dc, identifiedColor);
     if (Settings.enColorizeNotOwnedItem && state.subKind == 11 && words[21] == 1 && notOwnedColor != kNoColor)
         SetTextColor(dc, notOwnedColor);
@@ -240,7 +243,9 @@ int CListVadavuvu::ItemListRow(HDC dc, int x, int y, const char* text, int count
 
     char name[kComposedNameMaxBytes + 1];
     size_t nameLength = ComposeName(text, length, suffix, suffixLength, name);
-    return DrawName(dc, x, y, name, nameLength, shown);
+    const int drawn = DrawName(dc, x, y, name, nameLength, shown);
+    SetTextColor(dc, gameColor);
+    return drawn;
 }
 
 int CListVadavuvu::ItemDetailRow(HDC dc, int x, int y, const char* text, int count)

@@ -14,9 +14,11 @@
 
 namespace {
 
-decltype(&TextOutA) g_trueTextOutA = TextOutA;
-decltype(&TextOutW) g_trueTextOutW = TextOutW;
-decltype(&FillRect) g_trueFillRect = FillRect;
+// Set from the modules' exports at the attach: `= TextOutA` would take the address of this program's
+// own jump stub, and redirecting that would trace only the game's calls, never the library's.
+decltype(&TextOutA) g_trueTextOutA = nullptr;
+decltype(&TextOutW) g_trueTextOutW = nullptr;
+decltype(&FillRect) g_trueFillRect = nullptr;
 bool g_traceAttached = false;
 
 bool CalledFromLibrary(void* returnAddress)
@@ -77,6 +79,11 @@ int WINAPI TraceFillRect(HDC dc, const RECT* rect, HBRUSH brush)
 void CmdDrawTrace(const ScenarioLine&)
 {
     if (!g_traceAttached) {
+        HMODULE gdi = GetModuleHandleW(L"gdi32.dll");
+        HMODULE user = GetModuleHandleW(L"user32.dll");
+        g_trueTextOutA = reinterpret_cast<decltype(&TextOutA)>(reinterpret_cast<void*>(GetProcAddress(gdi, "TextOutA")));
+        g_trueTextOutW = reinterpret_cast<decltype(&TextOutW)>(reinterpret_cast<void*>(GetProcAddress(gdi, "TextOutW")));
+        g_trueFillRect = reinterpret_cast<decltype(&FillRect)>(reinterpret_cast<void*>(GetProcAddress(user, "FillRect")));
         DetourTransactionBegin();
         DetourUpdateThread(GetCurrentThread());
         DetourAttach(reinterpret_cast<void**>(&g_trueTextOutA), reinterpret_cast<void*>(TraceTextOutA));

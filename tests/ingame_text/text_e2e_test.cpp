@@ -204,7 +204,7 @@ TEST(TextEndToEnd, GameWindowSlotTitleFontKeysAndReloadBit)
                        "text 10 10 Ostrin version 1.22\n"
                        "text 10 30 next\n"
                        "text 10 50 and on\n"
-                       "hubset 8 33\n"
+                       "hubset 8 5\n"
                        "pump 80\n"
                        "text 10 70 again\n"
                        "hubget 8\n"
@@ -230,8 +230,8 @@ TEST(TextEndToEnd, GameWindowSlotTitleFontKeysAndReloadBit)
     GetPrivateProfileStringW(L"OstrinVadavuvu_v5", L"lfHeight", L"", value, 64, ini.c_str());
     EXPECT_STREQ(value, L"-12");
 
-    // The library cleared its own reload bit and left the others.
-    EXPECT_EQ(GameRunResult::Find(run.result, "hubget "), "hubget 8 32");
+    // The library cleared its own reload bit and left the launcher's music-list bit.
+    EXPECT_EQ(GameRunResult::Find(run.result, "hubget "), "hubget 8 4");
     // enNoZip: the plug-in was asked for no compression.
     EXPECT_EQ(GameRunResult::Find(run.pluginLog, "zOpen "), "zOpen data.txt 0 0");
 }
@@ -248,14 +248,15 @@ TEST(TextEndToEnd, AReloadBitTheProbeSetIsConsumedAndClearedAlone)
                        "pump 80\n"
                        "exit 5\n";
     options.qvtIni = qvt_test::QvtIni({"iLanguage=0"});
-    options.probeReloadBits = 0x41; // RELOAD_SETTINGS and RELOAD_LISTCOLOR
+    // RELOAD_SETTINGS and RELOAD_BGMEX: the second is the launcher's music player's, never the library's.
+    options.probeReloadBits = 0x5;
     GameRunResult run = RunGame(folder, options);
     ASSERT_EQ(run.exitCode, 5) << run.Dump();
-    EXPECT_EQ(GameRunResult::Find(run.probeLog, "slot 8 "), "slot 8 65") << run.Dump();
+    EXPECT_EQ(GameRunResult::Find(run.probeLog, "slot 8 "), "slot 8 5") << run.Dump();
     EXPECT_EQ(GameRunResult::Count(run.probeLog, "slot 8 "), 2) << run.Dump();
     std::string last;
     for (const std::string& line : run.probeLog)
         if (line.rfind("slot 8 ", 0) == 0)
             last = line;
-    EXPECT_EQ(last, "slot 8 64") << run.Dump();
+    EXPECT_EQ(last, "slot 8 4") << run.Dump();
 }
