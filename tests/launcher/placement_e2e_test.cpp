@@ -204,6 +204,8 @@ TEST(WindowPlacementRun, EveryCompanionInRowOrderAndTheResetLayout)
     HWND item = find(CompanionWindowTitles::ItemInfo);
     for (HWND window : {logWindow, extractedWindow, music, quickSearch, pet, item})
         ASSERT_NE(window, nullptr);
+    // The game's own "move" must be done before the reset, or it would move the game away again.
+    ASSERT_TRUE(WaitFor(10000, [&] { return Outer(gameWindow).left == 100; })) << Describe(Outer(gameWindow));
 
     // Save: one row per window, in the file's order.
     const std::wstring file = game.ToolFolder() + L"\\WindowPlacement.zcsv";
@@ -226,7 +228,8 @@ TEST(WindowPlacementRun, EveryCompanionInRowOrderAndTheResetLayout)
     const LONG width = work.right - work.left;
     const LONG height = work.bottom - work.top;
     ASSERT_TRUE(Command(hub, TRAY_WP_RESET));
-    EXPECT_TRUE(WaitFor(10000, [&] { return Outer(gameWindow).left == 0 && Outer(gameWindow).top == 0; }));
+    EXPECT_TRUE(WaitFor(10000, [&] { return Outer(gameWindow).left == 0 && Outer(gameWindow).top == 0; }))
+        << Describe(Outer(gameWindow));
     EXPECT_TRUE(SameRect(Outer(quickSearch), RECT{0, work.bottom - 390, 541, work.bottom - 360}))
         << Describe(Outer(quickSearch));
     const RECT petNow = Outer(pet);
