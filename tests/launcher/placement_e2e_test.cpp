@@ -56,6 +56,14 @@ void MoveBy(HWND window, int dx, int dy)
     SetWindowPos(window, nullptr, rect.left + dx, rect.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Runs a tray command and returns once the launcher has handled it. A posted command followed by a
+// sent WM_NULL would not do: the launcher answers sent messages before it takes posted ones.
+bool Command(HWND hub, WORD id)
+{
+    DWORD_PTR reply = 0;
+    return SendMessageTimeoutW(hub, WM_COMMAND, id, 0, SMTO_NORMAL, 30000, &reply) != 0;
+}
+
 } // namespace
 
 TEST(WindowPlacementRun, SaveRestoreAndResetTheGameAndTheLogWindows)
@@ -84,9 +92,7 @@ TEST(WindowPlacementRun, SaveRestoreAndResetTheGameAndTheLogWindows)
     // Saving needs the watch timer to know the game window; repeat until the game's row is there.
     CZcsvTable saved;
     ASSERT_TRUE(WaitFor(15000, [&] {
-        PostMessageW(hub, WM_COMMAND, TRAY_WP_SAVE, 0);
-        DWORD_PTR reply = 0;
-        SendMessageTimeoutW(hub, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &reply);
+        Command(hub, TRAY_WP_SAVE);
         return saved.Load(file) == 1 && saved.RowCount() == 3;
     }));
     EXPECT_EQ(saved.GetOptionValue(saved.OptionIndex(L"LogEx_Docked")), L"0");
@@ -113,11 +119,11 @@ TEST(WindowPlacementRun, SaveRestoreAndResetTheGameAndTheLogWindows)
     MoveBy(logWindow, 50, -40);
     MoveBy(extractedWindow, -30, 20);
     ASSERT_TRUE(WaitFor(5000, [&] { return Outer(gameWindow).left == gameOuter.left + 37; }));
-    PostMessageW(hub, WM_COMMAND, TRAY_WP_RESTORE, 0);
+    ASSERT_TRUE(Command(hub, TRAY_WP_RESTORE));
+    // The game window is moved by the game's own thread, a moment later.
     EXPECT_TRUE(WaitFor(10000, [&] { return SameRect(Outer(gameWindow), gameOuter); }))
         << Describe(Outer(gameWindow)) << " want " << Describe(gameOuter);
-    EXPECT_TRUE(WaitFor(10000, [&] { return SameRect(Normal(logWindow), logSaved); }))
-        << Describe(Normal(logWindow)) << " want " << Describe(logSaved);
+    EXPECT_TRUE(SameRect(Normal(logWindow), logSaved)) << Describe(Normal(logWindow)) << " want " << Describe(logSaved);
     EXPECT_TRUE(SameRect(Normal(extractedWindow), extractedSaved))
         << Describe(Normal(extractedWindow)) << " want " << Describe(extractedSaved);
 
@@ -125,15 +131,13 @@ TEST(WindowPlacementRun, SaveRestoreAndResetTheGameAndTheLogWindows)
     MoveBy(logWindow, 11, 11);
     const RECT logMoved = Outer(logWindow);
     ASSERT_TRUE(qvt_test::WriteFileBytes(file, "not a table\r\n"));
-    PostMessageW(hub, WM_COMMAND, TRAY_WP_RESTORE, 0);
-    DWORD_PTR reply = 0;
-    SendMessageTimeoutW(hub, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &reply);
+    ASSERT_TRUE(Command(hub, TRAY_WP_RESTORE));
     EXPECT_TRUE(SameRect(Outer(logWindow), logMoved));
 
     // Reset: the game at the origin with its size, the log windows side by side on the bottom edge.
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    PostMessageW(hub, WM_COMMAND, TRAY_WP_RESET, 0);
+    ASSERT_TRUE(Command(hub, TRAY_WP_RESET));
     EXPECT_TRUE(WaitFor(10000, [&] { return Outer(gameWindow).left == 0 && Outer(gameWindow).top == 0; }))
         << Describe(Outer(gameWindow));
     const RECT gameNow = Outer(gameWindow);
@@ -162,16 +166,18 @@ TEST(WindowPlacementRun, ARestoreWhileDockedPutsTheExtractedLogOnItsPage)
     ASSERT_NE(extractedView, nullptr);
     qvt_test::WriteFileBytes(game.ToolFolder() + L"\\WindowPlacement.zcsv",
                              "#format,zcsv\r\n#option,LogEx_Docked:1,LogEx_TabPage:1\r\n#column,WindowID\r\n");
-    PostMessageW(hub, WM_COMMAND, TRAY_WP_RESTORE, 0);
-    EXPECT_TRUE(WaitFor(10000, [&] { return GetParent(extractedView) == logWindow; }));
+    ASSERT_TRUE(Command(hub, TRAY_WP_RESTORE));
+    EXPECT_EQ(GetParent(extractedView), logWindow);
     wchar_t caption[128] = {};
     GetWindowTextW(logWindow, caption, 128);
-    EXPECT_EQ(std::wstring(caption), CompanionCaption(CompanionWindowTitles::DockedLog));
+    const int language = qvt_test::TestLanguage() == "ja" ? 1 : 0;
+    EXPECT_EQ(std::wstring(caption), CompanionCaption(CompanionWindowTitles::DockedLog, language));
     HWND tab = FindWindowExW(logWindow, nullptr, WC_TABCONTROLW, nullptr);
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 1);
     EXPECT_TRUE(IsWindowVisible(extractedView));
-    PostMessageW(game.WaitGameWindow(), WM_CLOSE, 0, 0);
+    // The launcher ends with 1 only once its watch timer has seen the game.
+    ASSERT_TRUE(game.CloseGameOnceSeen());
     EXPECT_EQ(game.WaitExit(), 1);
 }
 
@@ -198,14 +204,14 @@ TEST(WindowPlacementRun, EveryCompanionInRowOrderAndTheResetLayout)
     HWND item = find(CompanionWindowTitles::ItemInfo);
     for (HWND window : {logWindow, extractedWindow, music, quickSearch, pet, item})
         ASSERT_NE(window, nullptr);
+    // The game's own "move" must be done before the reset, or it would move the game away again.
+    ASSERT_TRUE(WaitFor(10000, [&] { return Outer(gameWindow).left == 100; })) << Describe(Outer(gameWindow));
 
     // Save: one row per window, in the file's order.
     const std::wstring file = game.ToolFolder() + L"\\WindowPlacement.zcsv";
     CZcsvTable saved;
     ASSERT_TRUE(WaitFor(15000, [&] {
-        PostMessageW(hub, WM_COMMAND, TRAY_WP_SAVE, 0);
-        DWORD_PTR reply = 0;
-        SendMessageTimeoutW(hub, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &reply);
+        Command(hub, TRAY_WP_SAVE);
         return saved.Load(file) == 1 && saved.RowCount() == 7;
     }));
     const wchar_t* ids[] = {L"Ostrin", L"LogEx", L"LogEx_Child", L"MusicControl", L"QuickSearch", L"PetInfo", L"ItemInfo"};
@@ -221,10 +227,9 @@ TEST(WindowPlacementRun, EveryCompanionInRowOrderAndTheResetLayout)
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const LONG width = work.right - work.left;
     const LONG height = work.bottom - work.top;
-    PostMessageW(hub, WM_COMMAND, TRAY_WP_RESET, 0);
-    EXPECT_TRUE(WaitFor(10000, [&] { return Outer(gameWindow).left == 0 && Outer(gameWindow).top == 0; }));
-    DWORD_PTR reply = 0;
-    SendMessageTimeoutW(hub, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &reply);
+    ASSERT_TRUE(Command(hub, TRAY_WP_RESET));
+    EXPECT_TRUE(WaitFor(10000, [&] { return Outer(gameWindow).left == 0 && Outer(gameWindow).top == 0; }))
+        << Describe(Outer(gameWindow));
     EXPECT_TRUE(SameRect(Outer(quickSearch), RECT{0, work.bottom - 390, 541, work.bottom - 360}))
         << Describe(Outer(quickSearch));
     const RECT petNow = Outer(pet);
