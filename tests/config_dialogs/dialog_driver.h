@@ -16,6 +16,7 @@
 
 #include "common/message_box.h"
 #include "common/ui/dialog.h"
+#include "tests/config_main/main_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace config_test {
@@ -49,6 +50,8 @@ public:
     void Answer(int answer) { answers_.push_back(answer); }
     const std::vector<AnsweredBox>& Boxes() const { return boxes_; }
     bool AllScriptsRan() const { return scripts_.empty(); }
+    // Takes the message boxes back from a sink installed after this driver (a fixture's recorder).
+    void TakeMessageBoxes() { SetMessageBoxSink(&DialogDriver::OnMessageBox); }
 
     // Button clicks as the dialog manager sends them; nested dialogs run inside.
     static void Click(CDialogBase& dialog, int id)
@@ -71,7 +74,7 @@ private:
         DialogDriver* self = Instance();
         if (!self)
             return;
-        self->pending_.push_back({dialog.Hwnd(), &dialog});
+        self->pending_.push_back({dialog.Hwnd(), &dialog, GetTickCount()});
         SetTimer(nullptr, 0, 10, &DialogDriver::RunPending);
     }
     static void CALLBACK RunPending(HWND, UINT, UINT_PTR id, DWORD)
@@ -80,11 +83,21 @@ private:
         DialogDriver* self = Instance();
         if (!self || self->pending_.empty())
             return;
-        auto [window, dialog] = self->pending_.front();
-        self->pending_.pop_front();
+        Pending next = self->pending_.front();
         // A dialog that ended inside its own start (no game, say) is gone by now.
-        if (!IsWindow(window))
+        if (!IsWindow(next.window)) {
+            self->pending_.pop_front();
             return;
+        }
+        // The dialog manager shows a dialog when its loop first finds the queue empty; on a slow
+        // machine this timer comes first. Scripts work on the dialog as the user sees it, so they
+        // wait for that (a dialog that stays hidden gets its script after a while all the same).
+        if (!IsWindowVisible(next.window) && GetTickCount() - next.since < kShowWaitMs) {
+            SetTimer(nullptr, 0, 10, &DialogDriver::RunPending);
+            return;
+        }
+        self->pending_.pop_front();
+        CDialogBase* dialog = next.dialog;
         if (self->scripts_.empty()) {
             ADD_FAILURE() << "a dialog opened without a script";
             dialog->EndDialog(IDCANCEL);
@@ -110,9 +123,30 @@ private:
     CDialogBase::InitHook previousHook_ = nullptr;
     MessageBoxSink previousSink_ = nullptr;
     std::deque<DialogScript> scripts_;
-    std::deque<std::pair<HWND, CDialogBase*>> pending_;
+    struct Pending {
+        HWND window;
+        CDialogBase* dialog;
+        DWORD since;
+    };
+    static constexpr DWORD kShowWaitMs = 10000;
+
+    std::deque<Pending> pending_;
     std::deque<int> answers_;
     std::vector<AnsweredBox> boxes_;
+};
+
+// The main fixture's folders and settings, with every message box answered and recorded by the
+// driver instead of the fixture's own recorder.
+class DrivenDialogTest : public MainDialogFixture {
+protected:
+    void SetUp() override
+    {
+        MainDialogFixture::SetUp();
+        boxes.reset();
+        driver.TakeMessageBoxes();
+    }
+
+    DialogDriver driver;
 };
 
 // build/screenshots/conf_<name>_<lang>.bmp, for pictures a person looks at.

@@ -76,11 +76,11 @@ HWND CreateGameWindow()
     return game;
 }
 
-class InfoLayerEditor : public MainDialogFixture {
+class InfoLayerEditor : public DrivenDialogTest {
 protected:
     void SetUp() override
     {
-        MainDialogFixture::SetUp();
+        DrivenDialogTest::SetUp();
         previousTracker_ = SetPopupMenuTracker([](HMENU, HWND, POINT) { return g_menuAnswer; });
         previousAlt_ = CDraggableStaticCtrl::SetAltKeyState([] { return g_altDown; });
         g_menuAnswer = 0;
@@ -90,7 +90,7 @@ protected:
     {
         SetPopupMenuTracker(previousTracker_);
         CDraggableStaticCtrl::SetAltKeyState(previousAlt_);
-        MainDialogFixture::TearDown();
+        DrivenDialogTest::TearDown();
     }
     void WriteSettings(const std::wstring& extra)
     {
@@ -117,7 +117,6 @@ protected:
         return table.GetOptionValue(table.OptionIndex(key));
     }
 
-    DialogDriver driver;
 
 private:
     PopupMenuTracker previousTracker_ = nullptr;

@@ -37,11 +37,11 @@ void SelectRow(HWND list, int row)
     SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
 }
 
-class QuickSearchDialogs : public MainDialogFixture {
+class QuickSearchDialogs : public DrivenDialogTest {
 protected:
     void SetUp() override
     {
-        MainDialogFixture::SetUp();
+        DrivenDialogTest::SetUp();
         WriteIniLines({TestLanguageIndex() ? L"iLanguage=1" : L"iLanguage=0"});
     }
     std::wstring FilePath() const { return ToolFolder() + L"\\QuickSearch.zcsv"; }
@@ -58,7 +58,6 @@ protected:
         });
         return flags;
     }
-    DialogDriver driver;
 };
 
 TEST_F(QuickSearchDialogs, AddAboveTheSelectionColoursAndASecondColumnRoundTrip)

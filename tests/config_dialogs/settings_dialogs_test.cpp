@@ -24,7 +24,7 @@ namespace {
 
 constexpr LONG kOtherBit = RELOAD_PETINFO;
 
-class SettingsDialogs : public MainDialogFixture {
+class SettingsDialogs : public DrivenDialogTest {
 protected:
     // Runs `open` on a desktop of its own with a hub holding 0x8; gives back the slot afterwards.
     LONG RunWithHub(const std::function<void()>& open)
@@ -53,7 +53,6 @@ protected:
     std::wstring Language() const { return TestLanguageIndex() ? L"iLanguage=1" : L"iLanguage=0"; }
     static std::wstring Text(CDialogBase& dialog, int id) { return dialog.GetItemText(id); }
 
-    DialogDriver driver;
 };
 
 const std::string kListColorHead = "#format,zcsv\r\n#option,Version:2\r\n#option,IdentifiedItemColor:#0000ff\r\n";
@@ -134,7 +133,8 @@ TEST_F(SettingsDialogs, ARejectedColourTableIsReplacedOnlyWithConsent)
     driver.Answer(IDYES);
     driver.Then([&](CDialogBase& dialog) { DialogDriver::Click(dialog, IDOK); });
     flags = RunWithHub(OpenConfColorizeIdentifiedDlg);
-    EXPECT_EQ(TableBytes(L"ListColor.zcsv"), "#format,zcsv\r\n#option,IdentifiedItemColor:#bf0000\r\n#column\r\n");
+    // The default is dark blue (blue 191).
+    EXPECT_EQ(TableBytes(L"ListColor.zcsv"), "#format,zcsv\r\n#option,IdentifiedItemColor:#0000bf\r\n#column\r\n");
     EXPECT_EQ(flags, kOtherBit | RELOAD_LISTCOLOR);
 }
 

@@ -71,8 +71,11 @@ MenuScope::~MenuScope()
 CDialogBase* NewestOpenDialog(const std::function<bool(CDialogBase&)>& match)
 {
     for (auto it = g_opened.rbegin(); it != g_opened.rend(); ++it) {
-        // The window still carries the object: the dialog on the opener's stack is alive.
-        if (IsWindow(it->window) &&
+        // The window still carries the object: the dialog on the opener's stack is alive. It is
+        // open for a step once shown: the dialog manager shows it when its loop first finds the
+        // queue empty, which on a slow machine comes after the first ticks; and an ended dialog
+        // is hidden at once.
+        if (IsWindow(it->window) && IsWindowVisible(it->window) &&
             GetWindowLongPtrW(it->window, DWLP_USER) == reinterpret_cast<LONG_PTR>(it->dialog) &&
             match(*it->dialog))
             return it->dialog;

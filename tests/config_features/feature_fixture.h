@@ -48,7 +48,7 @@ private:
     HWND hub_ = nullptr;
 };
 
-// The newest open dialog of type T (its window still alive), or nullptr.
+// The newest open dialog of type T (its window alive and shown), or nullptr.
 CDialogBase* NewestOpenDialog(const std::function<bool(CDialogBase&)>& match);
 template <class T> T* Open()
 {

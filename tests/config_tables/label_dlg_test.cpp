@@ -111,6 +111,9 @@ TEST_F(LabelDialog, KeywordAndColourCellsArePaintedByTheRules)
         CellPaint red = PaintCell(dialog, 1003, 1, 3, bar);
         EXPECT_TRUE(red.skipped);
         EXPECT_EQ(red.pixel, RGB(255, 0, 0));
+        rect = RECT{};
+        rect.top = 3;
+        rect.left = LVIR_BOUNDS;
         SendMessageW(dialog.Item(1003), LVM_GETSUBITEMRECT, 3, reinterpret_cast<LPARAM>(&rect));
         CellPaint none = PaintCell(dialog, 1003, 3, 3, {rect.left + 5, (rect.top + rect.bottom) / 2});
         EXPECT_EQ(none.pixel, RGB(32, 32, 32));

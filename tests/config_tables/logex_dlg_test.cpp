@@ -302,7 +302,7 @@ TEST_F(LogExDialog, ARowIsShownAndSavedByTheSameFirstCellWhateverTheColumnOrder)
     // The keyword is not the file's first column here: a row whose keyword starts with "#" must
     // not be shown converted and saved raw ("Show nothing" written as a colour).
     const std::string columns = "#column,color,keyword,regex,exact,talk,sound,volume\r\n";
-    WriteTable(L"LogEx.zcsv", Head("") + columns + ",#tag,,,,,,\r\n,dragon,,,,,,\r\n");
+    WriteTable(L"LogEx.zcsv", Head("") + columns + ",#tag,,,,,\r\n,dragon,,,,,\r\n");
     RunWithHub([] {
         DialogScript script({[](CDialogBase& dialog) {
             HWND list = dialog.Item(1005);
@@ -313,5 +313,5 @@ TEST_F(LogExDialog, ARowIsShownAndSavedByTheSameFirstCellWhateverTheColumnOrder)
         OpenConfLogExDlg();
     });
     std::string saved = ReadTable(L"LogEx.zcsv");
-    EXPECT_NE(saved.find(columns + ",#tag,,,,,,\r\n,dragon,,,,,100\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(columns + ",#tag,,,,,\r\n,dragon,,,,,100\r\n"), std::string::npos) << saved;
 }

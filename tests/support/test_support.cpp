@@ -184,21 +184,39 @@ std::wstring ClipboardText()
     return text;
 }
 
+namespace {
+// Wine starts a process of its own for each new desktop, seconds under an emulator, and closes the
+// desktop once no thread is on it. So the program makes one desktop and keeps a thread on it.
+HDESK ProgramDesktop()
+{
+    static HDESK desktop = [] {
+        std::wstring name = L"qvt-test-" + std::to_wstring(GetCurrentProcessId());
+        HDESK made = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+        if (made) {
+            std::thread([made] {
+                SetThreadDesktop(made);
+                Sleep(INFINITE);
+            }).detach();
+        }
+        return made;
+    }();
+    return desktop;
+}
+} // namespace
+
 void RunOnPrivateDesktop(const std::function<void()>& work)
 {
-    static int counter = 0;
-    std::wstring name = L"qvt-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
-    HDESK desktop = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    HDESK desktop = ProgramDesktop();
     if (!desktop) {
         work();
         return;
     }
+    // A new thread each time: the windows a run leaves behind go with it.
     std::thread thread([&] {
         SetThreadDesktop(desktop);
         work();
     });
     thread.join();
-    CloseDesktop(desktop);
 }
 
 } // namespace qvt_test

@@ -31,6 +31,28 @@ inline std::wstring WindowText(HWND window)
     return buffer;
 }
 
+// The size of the icon an SS_ICON static shows: the static sizes itself to it unless told to keep
+// its own size (SS_REALSIZECONTROL) or to centre the icon (SS_CENTERIMAGE). False for other items.
+inline bool IconControlSize(HWND child, const DialogItem& item, SIZE* size)
+{
+    if (ControlClassName(item.cls) != L"Static" || (item.style & SS_TYPEMASK) != SS_ICON ||
+        (item.style & (SS_REALSIZECONTROL | SS_CENTERIMAGE)))
+        return false;
+    HICON icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info))
+        return false;
+    BITMAP bitmap{};
+    GetObjectW(info.hbmMask, sizeof(bitmap), &bitmap);
+    size->cx = bitmap.bmWidth;
+    // A monochrome icon keeps its AND and XOR masks one above the other in one bitmap.
+    size->cy = info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2;
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return true;
+}
+
 // Items whose text the dialog replaces at start have checkText false.
 template <size_t N>
 void ExpectControlsMatch(HWND dialog, const DialogItem (&items)[N], bool checkTexts = true)
@@ -62,6 +84,13 @@ void ExpectControlsMatch(HWND dialog, const DialogItem (&items)[N], bool checkTe
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&got), 2);
         EXPECT_EQ(got.left, want.left);
         EXPECT_EQ(got.top, want.top);
+        SIZE iconSize{};
+        if (IconControlSize(child, item, &iconSize)) {
+            // An icon control takes the size of its icon, whatever the template says.
+            EXPECT_EQ(got.right - got.left, iconSize.cx);
+            EXPECT_EQ(got.bottom - got.top, iconSize.cy);
+            continue;
+        }
         EXPECT_EQ(got.right, want.right);
         // A combo box's window has its closed height; the template height is the drop-down's.
         if (ControlClassName(item.cls) != L"ComboBox") {
