@@ -5,6 +5,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,44 @@ struct Picture {
     int height = 0;
 };
 
+// The size of the picture in the file; false while it cannot be read. The file is copied into
+// memory first, opened with every sharing: GDI+ reading the file itself keeps others from writing
+// it, and the launcher could not then overwrite a picture the test is looking at.
+bool ReadPictureSize(const std::wstring& path, int& width, int& height)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    std::string bytes;
+    char chunk[65536];
+    DWORD got = 0;
+    while (ReadFile(file, chunk, sizeof(chunk), &got, nullptr) && got > 0)
+        bytes.append(chunk, got);
+    CloseHandle(file);
+    IStream* stream = nullptr;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+    if (!memory)
+        return false;
+    memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+    GlobalUnlock(memory);
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+        GlobalFree(memory);
+        return false;
+    }
+    bool read = false;
+    {
+        Gdiplus::Bitmap bitmap(stream);
+        if (bitmap.GetLastStatus() == Gdiplus::Ok && bitmap.GetWidth() > 0) {
+            width = static_cast<int>(bitmap.GetWidth());
+            height = static_cast<int>(bitmap.GetHeight());
+            read = true;
+        }
+    }
+    stream->Release();
+    return read;
+}
+
 // Waits for the one picture in `folder` to be complete (GDI+ can read it), at most timeoutMs;
 // `poke` is called again every half second until then (the launcher takes pictures only once its
 // watch timer has found the game window).
@@ -66,11 +105,10 @@ template <typename Poke> Picture WaitForPicture(const std::wstring& folder, Poke
     poke();
     for (;;) {
         std::vector<std::wstring> names = FilesIn(folder);
-        if (names.size() == 1) {
-            Gdiplus::Bitmap bitmap((folder + L"\\" + names[0]).c_str());
-            if (bitmap.GetLastStatus() == Gdiplus::Ok && bitmap.GetWidth() > 0)
-                return Picture{names[0], static_cast<int>(bitmap.GetWidth()), static_cast<int>(bitmap.GetHeight())};
-        }
+        int width = 0;
+        int height = 0;
+        if (names.size() == 1 && ReadPictureSize(folder + L"\\" + names[0], width, height))
+            return Picture{names[0], width, height};
         const DWORD now = GetTickCount();
         if (now - start >= timeoutMs)
             return Picture{};
@@ -257,8 +295,9 @@ TEST(Screenshots, FormatsAndWhereTheyGo)
             EXPECT_EQ(first.width, 638);
             PostMessageW(hub, WM_COMMAND, TRAY_SCREENSHOT + 9, 0);
             Picture second = WaitForPicture(backup, [] {});
-            for (int i = 0; i < 500 && second.width != 408; ++i) {
-                Sleep(20);
+            const DWORD start = GetTickCount();
+            while (second.width != 408 && GetTickCount() - start < 20000) {
+                LetTheHubCatchUp(hub); // the command has had its turn once this returns
                 second = WaitForPicture(backup, [] {});
             }
             EXPECT_EQ(second.name, L"OstrinBackupSS.jpg");
