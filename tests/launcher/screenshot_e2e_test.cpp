@@ -5,7 +5,6 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -57,44 +56,6 @@ struct Picture {
     int height = 0;
 };
 
-// The size of the picture in the file; false while it cannot be read. The file is copied into
-// memory first, opened with every sharing: GDI+ reading the file itself keeps others from writing
-// it, and the launcher could not then overwrite a picture the test is looking at.
-bool ReadPictureSize(const std::wstring& path, int& width, int& height)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    std::string bytes;
-    char chunk[65536];
-    DWORD got = 0;
-    while (ReadFile(file, chunk, sizeof(chunk), &got, nullptr) && got > 0)
-        bytes.append(chunk, got);
-    CloseHandle(file);
-    IStream* stream = nullptr;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
-    if (!memory)
-        return false;
-    memcpy(GlobalLock(memory), bytes.data(), bytes.size());
-    GlobalUnlock(memory);
-    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
-        GlobalFree(memory);
-        return false;
-    }
-    bool read = false;
-    {
-        Gdiplus::Bitmap bitmap(stream);
-        if (bitmap.GetLastStatus() == Gdiplus::Ok && bitmap.GetWidth() > 0) {
-            width = static_cast<int>(bitmap.GetWidth());
-            height = static_cast<int>(bitmap.GetHeight());
-            read = true;
-        }
-    }
-    stream->Release();
-    return read;
-}
-
 // Waits for the one picture in `folder` to be complete (GDI+ can read it), at most timeoutMs;
 // `poke` is called again every half second until then (the launcher takes pictures only once its
 // watch timer has found the game window).
@@ -105,10 +66,11 @@ template <typename Poke> Picture WaitForPicture(const std::wstring& folder, Poke
     poke();
     for (;;) {
         std::vector<std::wstring> names = FilesIn(folder);
-        int width = 0;
-        int height = 0;
-        if (names.size() == 1 && ReadPictureSize(folder + L"\\" + names[0], width, height))
-            return Picture{names[0], width, height};
+        if (names.size() == 1) {
+            Gdiplus::Bitmap bitmap((folder + L"\\" + names[0]).c_str());
+            if (bitmap.GetLastStatus() == Gdiplus::Ok && bitmap.GetWidth() > 0)
+                return Picture{names[0], static_cast<int>(bitmap.GetWidth()), static_cast<int>(bitmap.GetHeight())};
+        }
         const DWORD now = GetTickCount();
         if (now - start >= timeoutMs)
             return Picture{};
@@ -293,11 +255,14 @@ TEST(Screenshots, FormatsAndWhereTheyGo)
             Picture first = WaitForPicture(backup, take);
             EXPECT_EQ(first.name, L"OstrinBackupSS.jpg");
             EXPECT_EQ(first.width, 638);
-            PostMessageW(hub, WM_COMMAND, TRAY_SCREENSHOT + 9, 0);
-            Picture second = WaitForPicture(backup, [] {});
+            // GDI+ reading the file keeps others from writing it: a picture taken while the test
+            // reads is refused. The test reads only once the hub has handled the command, and asks
+            // again when the file still holds the first picture.
+            Picture second;
             const DWORD start = GetTickCount();
-            while (second.width != 408 && GetTickCount() - start < 20000) {
-                LetTheHubCatchUp(hub); // the command has had its turn once this returns
+            while (second.width != 408 && GetTickCount() - start < 30000) {
+                PostMessageW(hub, WM_COMMAND, TRAY_SCREENSHOT + 9, 0);
+                LetTheHubCatchUp(hub);
                 second = WaitForPicture(backup, [] {});
             }
             EXPECT_EQ(second.name, L"OstrinBackupSS.jpg");
