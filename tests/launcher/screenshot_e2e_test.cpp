@@ -255,10 +255,14 @@ TEST(Screenshots, FormatsAndWhereTheyGo)
             Picture first = WaitForPicture(backup, take);
             EXPECT_EQ(first.name, L"OstrinBackupSS.jpg");
             EXPECT_EQ(first.width, 638);
-            PostMessageW(hub, WM_COMMAND, TRAY_SCREENSHOT + 9, 0);
-            Picture second = WaitForPicture(backup, [] {});
-            for (int i = 0; i < 500 && second.width != 408; ++i) {
-                Sleep(20);
+            // GDI+ reading the file keeps others from writing it: a picture taken while the test
+            // reads is refused. The test reads only once the hub has handled the command, and asks
+            // again when the file still holds the first picture.
+            Picture second;
+            const DWORD start = GetTickCount();
+            while (second.width != 408 && GetTickCount() - start < 30000) {
+                PostMessageW(hub, WM_COMMAND, TRAY_SCREENSHOT + 9, 0);
+                LetTheHubCatchUp(hub);
                 second = WaitForPicture(backup, [] {});
             }
             EXPECT_EQ(second.name, L"OstrinBackupSS.jpg");

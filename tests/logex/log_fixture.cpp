@@ -2,6 +2,8 @@
 
 #include <richedit.h>
 
+#include <utility>
+
 #include "common/folders.h"
 #include "common/hub.h"
 #include "common/records.h"
@@ -26,11 +28,10 @@ std::wstring ViewText(HWND view)
     return text;
 }
 
-} // namespace
-
-std::vector<ViewLine> ReadView(HWND view)
+// The view's lines with the position of each line's first character.
+std::vector<std::pair<std::wstring, size_t>> SplitViewText(HWND view)
 {
-    std::vector<ViewLine> lines;
+    std::vector<std::pair<std::wstring, size_t>> lines;
     if (!view)
         return lines;
     std::wstring text = ViewText(view);
@@ -39,13 +40,7 @@ std::vector<ViewLine> ReadView(HWND view)
         size_t end = text.find_first_of(L"\r\n", start);
         if (end == std::wstring::npos)
             end = text.size();
-        ViewLine line{text.substr(start, end - start), 0};
-        CHARFORMAT2W format{};
-        format.cbSize = sizeof(format);
-        SendMessageW(view, EM_SETSEL, start, start + 1);
-        SendMessageW(view, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-        line.color = format.crTextColor;
-        lines.push_back(line);
+        lines.emplace_back(text.substr(start, end - start), start);
         start = end + 1;
         if (start < text.size() && text[start - 1] == L'\r' && text[start] == L'\n')
             ++start;
@@ -53,11 +48,28 @@ std::vector<ViewLine> ReadView(HWND view)
     return lines;
 }
 
+} // namespace
+
+std::vector<ViewLine> ReadView(HWND view)
+{
+    std::vector<ViewLine> lines;
+    for (auto& [text, start] : SplitViewText(view)) {
+        CHARFORMAT2W format{};
+        format.cbSize = sizeof(format);
+        SendMessageW(view, EM_SETSEL, start, start + 1);
+        SendMessageW(view, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+        lines.push_back(ViewLine{std::move(text), format.crTextColor});
+    }
+    return lines;
+}
+
 std::vector<std::wstring> ViewTexts(HWND view)
 {
+    // Without the colours: asking for each line's colour costs a selection per line, which under
+    // Wine on an emulator takes minutes for the thousand lines of a burst.
     std::vector<std::wstring> texts;
-    for (const ViewLine& line : ReadView(view))
-        texts.push_back(line.text);
+    for (auto& line : SplitViewText(view))
+        texts.push_back(std::move(line.first));
     return texts;
 }
 
