@@ -283,7 +283,12 @@ TEST_F(TreasureMapEndToEnd, MapOfTheGamesPictureBesideItAtItsScale)
     };
 
     SetForegroundWindow(gameWindow);
-    ASSERT_TRUE(NoticeUntil(map, [map] { return IsWindowVisible(map) != FALSE; }));
+    // The window is shown before it is placed and sized, and from this process the steps between
+    // can be seen: wait for the last of them, the picture control at the map's size.
+    ASSERT_TRUE(NoticeUntil(map, [map, picture] {
+        RECT shown = WindowRect(picture);
+        return IsWindowVisible(map) != FALSE && shown.right - shown.left == 408;
+    }));
     EXPECT_NE(GetForegroundWindow(), map);
     EXPECT_EQ(clientSize(map).cx, 408);
     EXPECT_EQ(clientSize(map).cy, 312);
@@ -312,7 +317,7 @@ TEST_F(TreasureMapEndToEnd, MapOfTheGamesPictureBesideItAtItsScale)
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_EQ(clientSize(scaler).cy, 1200);
     SetWindowLongW(hub, HUB_SCALER_HWND, WindowToSlot(scaler));
-    EXPECT_TRUE(NoticeUntil(map, [&] { return clientSize(map).cx == 816; }));
+    EXPECT_TRUE(NoticeUntil(map, [&] { return WindowRect(picture).right - WindowRect(picture).left == 816; }));
     EXPECT_EQ(clientSize(map).cy, 624);
     EXPECT_EQ(WindowRect(picture).right - WindowRect(picture).left, 816);
     EXPECT_EQ(WindowRect(map).left, WindowRect(scaler).right);

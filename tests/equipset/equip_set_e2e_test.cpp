@@ -46,7 +46,8 @@ const EquipTexts kEnglish{
     {"Iron helm +2", "Silver amulet", "Leather armor"},
     "Fur boots",
     "Apple",
-    {"Head/Iron helm ", "Neck/Silver amulet", "Body/Leather armor", "Feet/"},
+    // The profile reader drops the blank that the cut of "+2" leaves at the end.
+    {"Head/Iron helm", "Neck/Silver amulet", "Body/Leather armor", "Feet/"},
     "Crown of kings",
     "Apple",
     L"Equip Set: Cannot find equipment [Crown of kings] in your inventory.",
@@ -162,6 +163,18 @@ std::wstring ViewText(HWND view)
     return text;
 }
 
+// Which window has the foreground, for a failure message.
+std::string ForegroundName()
+{
+    HWND window = GetForegroundWindow();
+    wchar_t cls[64] = {};
+    wchar_t caption[128] = {};
+    GetClassNameW(window, cls, 64);
+    GetWindowTextW(window, caption, 128);
+    return "foreground " + std::to_string(reinterpret_cast<uintptr_t>(window)) + " [" + WideToUtf8(cls) + "] \"" +
+           WideToUtf8(caption) + "\"";
+}
+
 std::wstring PicturePath(const wchar_t* name)
 {
     const std::wstring folder = qvt_test::BuildDir() + L"\\screenshots";
@@ -230,12 +243,16 @@ protected:
     // Right on the equipment screen, held until the launcher shows its menu.
     bool OpenMenuWithRight()
     {
-        if (!GameInFront())
+        if (!GameInFront()) {
+            ADD_FAILURE() << "the game is not in front: " << ForegroundName();
             return false;
+        }
         KeyInput(VK_RIGHT, false);
         const bool shown = WaitFor(10000, [this] { return IsWindowVisible(menu) != FALSE; });
         KeyInput(VK_RIGHT, true);
         Settle(hub);
+        if (!shown)
+            ADD_FAILURE() << "no menu after Right held; " << ForegroundName() << "\n" << Joined(game.GameResult());
         return shown;
     }
 
@@ -254,7 +271,9 @@ protected:
     {
         SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
         ListKey(list, VK_RIGHT);
-        Settle(hub);
+        // A sent message is answered before the posted key is handled, so a settle is not enough:
+        // wait for the set list (ten rows in place of the menu's three) before choosing in it.
+        EXPECT_TRUE(WaitFor(5000, [this] { return SendMessageW(list, LB_GETCOUNT, 0, 0) == 10; }));
         SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(set), 0);
         ListKey(list, VK_RETURN);
         Settle(hub);
@@ -278,7 +297,7 @@ TEST_F(EquipSetEndToEnd, StoreAndRestoreThroughTheMenuAndTheGamesKeys)
     ASSERT_NE(menu, nullptr);
     list = GetDlgItem(menu, 1000);
     ASSERT_TRUE(WaitFor(20000, [this] { return ResultHas("equipscreen start"); })) << Joined(game.GameResult());
-    ASSERT_TRUE(GameInFront());
+    ASSERT_TRUE(GameInFront()) << ForegroundName();
     Sleep(1000); // a second of frames with Right held, then the menu must still be hidden
     EXPECT_FALSE(IsWindowVisible(menu));
     KeyInput(VK_RIGHT, true);
@@ -294,7 +313,9 @@ TEST_F(EquipSetEndToEnd, StoreAndRestoreThroughTheMenuAndTheGamesKeys)
 
     // Store set 5: the worn items with their cuts; rows the screen does not draw as "/".
     Choose(1, 5);
-    ASSERT_TRUE(WaitFor(10000, [this] { return SetEntry(SetFile(), 5, 15) == "/"; })) << Ansi(SetFile());
+    ASSERT_TRUE(WaitFor(10000, [this] { return SetEntry(SetFile(), 5, 15) == "/"; }))
+        << Ansi(SetFile()) << " command " << GetWindowLongW(hub, HUB_EQUIPSET_COMMAND) << " menu shown "
+        << IsWindowVisible(menu) << "\n" << Joined(game.GameResult());
     for (int slot = 0; slot < 4; ++slot)
         EXPECT_EQ(SetEntry(SetFile(), 5, slot), t.stored[slot]) << slot;
     EXPECT_EQ(SetEntry(SetFile(), 5, 4), "/");
