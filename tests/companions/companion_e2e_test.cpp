@@ -140,8 +140,9 @@ TEST_F(CompanionEndToEnd, ItemWindowShowsTheRecordsSentToSlot28)
     ASSERT_NE(hub, nullptr);
     HWND gameWindow = game.WaitGameWindow();
     ASSERT_NE(gameWindow, nullptr);
+    // The start-up steps create the window a little after the hub; slot 28 names it then.
+    ASSERT_TRUE(WaitFor(10000, [hub] { return IsWindow(SlotWindow(hub, HUB_ITEMINFO_HWND)) != FALSE; }));
     HWND window = SlotWindow(hub, HUB_ITEMINFO_HWND);
-    ASSERT_TRUE(IsWindow(window));
     EXPECT_TRUE(IsWindowVisible(window));
     EXPECT_EQ(RemoteText(window), CompanionCaption(CompanionWindowTitles::ItemInfo));
     HWND name = GetDlgItem(window, 1003);
@@ -283,8 +284,8 @@ TEST_F(TreasureMapEndToEnd, MapOfTheGamesPictureBesideItAtItsScale)
     };
 
     SetForegroundWindow(gameWindow);
-    // The window is shown before it is placed and sized, and from this process the steps between
-    // can be seen: wait for the last of them, the picture control at the map's size.
+    // From this process the steps of a capture can be seen one by one: wait for the last of them,
+    // the picture control at the map's size.
     ASSERT_TRUE(NoticeUntil(map, [map, picture] {
         RECT shown = WindowRect(picture);
         return IsWindowVisible(map) != FALSE && shown.right - shown.left == 408;
