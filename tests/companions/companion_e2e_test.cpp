@@ -286,9 +286,9 @@ TEST_F(TreasureMapEndToEnd, MapOfTheGamesPictureBesideItAtItsScale)
     SetForegroundWindow(gameWindow);
     // From this process the steps of a capture can be seen one by one: wait for the last of them,
     // the picture control at the map's size.
-    ASSERT_TRUE(NoticeUntil(map, [map, picture] {
+    ASSERT_TRUE(NoticeUntil(map, [&] {
         RECT shown = WindowRect(picture);
-        return IsWindowVisible(map) != FALSE && shown.right - shown.left == 408;
+        return IsWindowVisible(map) != FALSE && shown.right - shown.left == 408 && clientSize(map).cx == 408;
     }));
     EXPECT_NE(GetForegroundWindow(), map);
     EXPECT_EQ(clientSize(map).cx, 408);
@@ -304,21 +304,26 @@ TEST_F(TreasureMapEndToEnd, MapOfTheGamesPictureBesideItAtItsScale)
     POINT source{196, 140};
     ClientToScreen(gameWindow, &source);
     std::vector<DWORD> expected = ScreenPixels(source.x, source.y, 408, 312);
-    std::vector<DWORD> shown = ScreenPixels(pictureRect.left, pictureRect.top, 408, 312);
     EXPECT_GT(std::count(expected.begin(), expected.end(), 0u), 1000); // black ground
     EXPECT_LT(std::count(expected.begin(), expected.end(), 0u), 408 * 312 - 1000); // and the texts
-    ASSERT_EQ(shown.size(), expected.size());
+    // The launcher paints the shown window in its own time.
     size_t differing = 0;
-    for (size_t i = 0; i < shown.size(); ++i)
-        differing += !CloseColours(shown[i], expected[i]);
-    EXPECT_EQ(differing, 0u);
+    EXPECT_TRUE(WaitFor(5000, [&] {
+        std::vector<DWORD> shown = ScreenPixels(pictureRect.left, pictureRect.top, 408, 312);
+        differing = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            differing += !CloseColours(shown[i], expected[i]);
+        return differing == 0;
+    })) << differing << " pixels differ";
 
     // A window of ours in slot 36 as the scaler's: client height 1200 over the game's 600.
     HWND scaler = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 1200, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_EQ(clientSize(scaler).cy, 1200);
     SetWindowLongW(hub, HUB_SCALER_HWND, WindowToSlot(scaler));
-    EXPECT_TRUE(NoticeUntil(map, [&] { return WindowRect(picture).right - WindowRect(picture).left == 816; }));
+    EXPECT_TRUE(NoticeUntil(map, [&] {
+        return WindowRect(picture).right - WindowRect(picture).left == 816 && clientSize(map).cx == 816;
+    }));
     EXPECT_EQ(clientSize(map).cy, 624);
     EXPECT_EQ(WindowRect(picture).right - WindowRect(picture).left, 816);
     EXPECT_EQ(WindowRect(map).left, WindowRect(scaler).right);
