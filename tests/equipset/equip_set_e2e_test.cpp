@@ -175,6 +175,26 @@ std::string ForegroundName()
            WideToUtf8(caption) + "\"";
 }
 
+BOOL CALLBACK AddVisibleWindow(HWND window, LPARAM out)
+{
+    if (IsWindowVisible(window)) {
+        wchar_t cls[64] = {};
+        wchar_t caption[128] = {};
+        GetClassNameW(window, cls, 64);
+        GetWindowTextW(window, caption, 128);
+        *reinterpret_cast<std::string*>(out) += "[" + WideToUtf8(cls) + "] \"" + WideToUtf8(caption) + "\"\n";
+    }
+    return TRUE;
+}
+
+// The visible top-level windows, for a failure message.
+std::string VisibleWindows()
+{
+    std::string all;
+    EnumWindows(AddVisibleWindow, reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
 std::wstring PicturePath(const wchar_t* name)
 {
     const std::wstring folder = qvt_test::BuildDir() + L"\\screenshots";
@@ -234,10 +254,31 @@ protected:
         WritePrivateProfileStringA("Ostrin Dazurivo", key, value.c_str(), Ansi(SetFile()).c_str());
     }
 
+    // Under Wine the X focus events of a window shown or hidden just before can hand the foreground
+    // back to it after the switch, so the request is repeated until the game holds it.
     bool GameInFront()
     {
-        SetForegroundWindow(gameWindow);
-        return WaitFor(5000, [this] { return GetForegroundWindow() == gameWindow; });
+        return WaitFor(10000, [this] {
+            if (GetForegroundWindow() == gameWindow)
+                return true;
+            SetForegroundWindow(gameWindow);
+            return GetForegroundWindow() == gameWindow;
+        });
+    }
+
+    // A restore presses the game's keys only while the game is in front. The launcher hands it the
+    // foreground as it writes the command, but under Wine the hidden menu's focus events may hand
+    // it to another launcher window a moment later; the test then brings the game forward again,
+    // as the player's click would, while it waits for `done`.
+    template <typename Done> bool RestoreSet(int set, Done done)
+    {
+        Choose(0, set);
+        EXPECT_TRUE(WaitFor(10000, [this] { return !IsWindowVisible(menu); }));
+        return WaitFor(15000, [&] {
+            if (GetForegroundWindow() != gameWindow)
+                SetForegroundWindow(gameWindow);
+            return done();
+        });
     }
 
     // Right on the equipment screen, held until the launcher shows its menu.
@@ -247,12 +288,20 @@ protected:
             ADD_FAILURE() << "the game is not in front: " << ForegroundName();
             return false;
         }
+        // Right must be seen up for a frame before the machine is ready for it (after the screen
+        // opened with it held, and after a restore's last frame); pressed at once it would still
+        // count as held. The hint shows when the machine is ready.
+        if (!WaitForHint()) {
+            ADD_FAILURE() << "no hint: the machine is not waiting for Right";
+            return false;
+        }
         KeyInput(VK_RIGHT, false);
         const bool shown = WaitFor(10000, [this] { return IsWindowVisible(menu) != FALSE; });
         KeyInput(VK_RIGHT, true);
         Settle(hub);
         if (!shown)
-            ADD_FAILURE() << "no menu after Right held; " << ForegroundName() << "\n" << Joined(game.GameResult());
+            ADD_FAILURE() << "no menu after Right held; " << ForegroundName() << "\n" << VisibleWindows() << "\n"
+                          << Joined(game.GameResult());
         return shown;
     }
 
@@ -264,6 +313,20 @@ protected:
         KeyInput(key, false);
         KeyInput(key, true);
         return true;
+    }
+
+    std::wstring HintFrame() const { return game.GameFolder() + L"\\equipscreen.bmp"; }
+
+    // Until a frame shows the hint, that is until the machine waits for Right: F12 saves frames,
+    // and the hint's box at (420 - 4, 68 - 4) is filled with 0xD0F0FF (red FF, green F0, blue D0).
+    bool WaitForHint()
+    {
+        return WaitFor(10000, [&] {
+            const int dumps = GameRunResult::Count(game.GameResult(), "dumpbmp 1");
+            return GameKey(VK_F12) &&
+                   WaitFor(3000, [&] { return GameRunResult::Count(game.GameResult(), "dumpbmp 1") > dumps; }) &&
+                   BmpPixel(HintFrame(), 418, 66) == 0xFFF0D0L;
+        });
     }
 
     // In the menu: row `row` of the menu, then set `set` of its list.
@@ -325,13 +388,8 @@ TEST_F(EquipSetEndToEnd, StoreAndRestoreThroughTheMenuAndTheGamesKeys)
     // The hint beside the header while the machine waits for Right: its box at (420 - 4, 68 - 4)
     // is filled with 0xD0F0FF (red FF, green F0, blue D0). The machine is ready again from the first
     // frame after the store on; F12 saves frames until one shows the hint.
-    const std::wstring frame = game.GameFolder() + L"\\equipscreen.bmp";
-    EXPECT_TRUE(WaitFor(10000, [&] {
-        const int dumps = GameRunResult::Count(game.GameResult(), "dumpbmp 1");
-        return GameKey(VK_F12) &&
-               WaitFor(3000, [&] { return GameRunResult::Count(game.GameResult(), "dumpbmp 1") > dumps; }) &&
-               BmpPixel(frame, 418, 66) == 0xFFF0D0L;
-    })) << std::hex << BmpPixel(frame, 418, 66);
+    const std::wstring frame = HintFrame();
+    EXPECT_TRUE(WaitForHint()) << std::hex << BmpPixel(frame, 418, 66);
     EXPECT_EQ(BmpPixel(frame, 100, 300), 0x000000L);
     CopyFileW(frame.c_str(), PicturePath(L"equipset_hint").c_str(), FALSE);
 
@@ -345,8 +403,7 @@ TEST_F(EquipSetEndToEnd, StoreAndRestoreThroughTheMenuAndTheGamesKeys)
 
     // Restore set 5: the boots come off, the helm goes on again, key by key.
     ASSERT_TRUE(OpenMenuWithRight());
-    Choose(0, 5);
-    EXPECT_TRUE(WaitFor(15000, [&] { return Worn(0) == AsReported(t.worn[0]) && Worn(3).empty(); }))
+    EXPECT_TRUE(RestoreSet(5, [&] { return Worn(0) == AsReported(t.worn[0]) && Worn(3).empty(); }))
         << Joined(game.GameResult());
     EXPECT_FALSE(IsWindowVisible(menu));
     EXPECT_EQ(Worn(1), AsReported(t.worn[1]));
@@ -359,8 +416,7 @@ TEST_F(EquipSetEndToEnd, StoreAndRestoreThroughTheMenuAndTheGamesKeys)
     WriteSetEntry(6, 2, t.stored[2]);
     WriteSetEntry(6, 3, std::string(t.stored[3]) + t.potionStored);
     ASSERT_TRUE(OpenMenuWithRight());
-    Choose(0, 6);
-    EXPECT_TRUE(WaitFor(15000, [&] { return Worn(3) == AsReported(t.potion); }))
+    EXPECT_TRUE(RestoreSet(6, [&] { return Worn(3) == AsReported(t.potion); }))
         << Joined(game.GameResult());
     EXPECT_TRUE(Worn(0).empty());
     DWORD_PTR view = 0;
