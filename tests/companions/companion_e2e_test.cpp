@@ -141,7 +141,7 @@ TEST_F(CompanionEndToEnd, ItemWindowShowsTheRecordsSentToSlot28)
     HWND gameWindow = game.WaitGameWindow();
     ASSERT_NE(gameWindow, nullptr);
     // The start-up steps create the window a little after the hub; slot 28 names it then.
-    ASSERT_TRUE(WaitFor(10000, [hub] { return IsWindow(SlotWindow(hub, HUB_ITEMINFO_HWND)) != FALSE; }));
+    ASSERT_TRUE(WaitFor(30000, [hub] { return IsWindow(SlotWindow(hub, HUB_ITEMINFO_HWND)) != FALSE; }));
     HWND window = SlotWindow(hub, HUB_ITEMINFO_HWND);
     EXPECT_TRUE(IsWindowVisible(window));
     EXPECT_EQ(RemoteText(window), CompanionCaption(CompanionWindowTitles::ItemInfo));
@@ -253,9 +253,11 @@ protected:
     // watch timer may not have found the game at the first one).
     bool NoticeUntil(HWND map, const std::function<bool()>& done)
     {
-        for (int attempt = 0; attempt < 10; ++attempt) {
+        // Each notice restarts the capture's timer: under the emulator the launcher needs seconds
+        // for one capture, so the notices are spaced well apart.
+        for (int attempt = 0; attempt < 6; ++attempt) {
             PostMessageW(map, WM_HOTKEY, HOTKEY_TREASURE_MAP, 0);
-            if (WaitFor(1500, done))
+            if (WaitFor(6000, done))
                 return true;
         }
         return false;
@@ -272,7 +274,8 @@ TEST_F(TreasureMapEndToEnd, MapOfTheGamesPictureBesideItAtItsScale)
     ASSERT_NE(hub, nullptr);
     HWND gameWindow = game.WaitGameWindow();
     ASSERT_NE(gameWindow, nullptr);
-    ASSERT_TRUE(WaitFor(10000, [hub, gameWindow] { return SlotWindow(hub, HUB_GAME_HWND) == gameWindow; }));
+    // The library names the game window at its first drawn text, seconds after start under the emulator.
+    ASSERT_TRUE(WaitFor(30000, [hub, gameWindow] { return SlotWindow(hub, HUB_GAME_HWND) == gameWindow; }));
     HWND map = FindCompanionWindow(CompanionWindowTitles::TreasureMap);
     ASSERT_NE(map, nullptr);
     EXPECT_FALSE(IsWindowVisible(map));
