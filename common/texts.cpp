@@ -173,13 +173,19 @@ std::wstring ScreenshotShortName(const std::wstring& label)
     size_t paren = name.rfind(L'(');
     if (paren != std::wstring::npos && paren != 0)
         name.erase(paren);
-    while (!name.empty() && IsShortNameBlank(name.back()))
-        name.pop_back();
+    auto trimTrailingBlanks = [&name] {
+        while (!name.empty() && IsShortNameBlank(name.back()))
+            name.pop_back();
+    };
+    trimTrailingBlanks();
     size_t first = name.find_first_not_of(L'&');
     if (first == std::wstring::npos)
         return L"";
     size_t last = name.find_last_not_of(L'&');
-    return name.substr(first, last - first + 1);
+    name = name.substr(first, last - first + 1);
+    // A blank before a trailing "&" ("&Map &") would otherwise stay inside the brackets.
+    trimTrailingBlanks();
+    return name;
 }
 
 const wchar_t* const kReleaseSuffixes[4] = {L"", L" (beta)", L" (alpha)", L" (test)"};

@@ -65,11 +65,12 @@ RestoreStep PlanRestoreRow(const CZcsvTable& table, int row, const bool (&exists
     if (step.window == PlacedWindow::Unknown || !exists[static_cast<int>(step.window)])
         return step;
 
-    // A row without its whole rectangle would send the window off to 2147483647.
+    // A row without its whole rectangle would send the window off to 2147483647. The reader pads a
+    // short row with empty cells, so an empty cell is a lacking one.
     LONG edges[4];
     for (int i = 0; i < 4; ++i) {
         const int column = table.ColumnIndex(kColumns[1 + i]);
-        if (column < 0 || static_cast<size_t>(column) >= table.GetRow(row).size())
+        if (column < 0 || static_cast<size_t>(column) >= table.GetRow(row).size() || table.GetCell(row, column).empty())
             return step;
         edges[i] = table.GetCellInt(row, kColumns[1 + i], CZcsvTable::kMissingInt);
     }

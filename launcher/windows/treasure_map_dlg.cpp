@@ -98,8 +98,10 @@ void CTreasureMapDlg::CaptureMap()
     if (!bitmap)
         return;
 
-    ShowWindow(Hwnd(), SW_SHOWNOACTIVATE);
+    // Placed and sized before it is shown: shown first, it would flash at its old size, and under
+    // Wine the first showing can bring that old size back over the new one.
     FitToRenderWindow(bitmap, plan.width, plan.height, render);
+    ShowWindow(Hwnd(), SW_SHOWNOACTIVATE);
 }
 
 void CTreasureMapDlg::FitToRenderWindow(HBITMAP bitmap, int width, int height, HWND renderWindow)

@@ -140,8 +140,9 @@ TEST_F(CompanionEndToEnd, ItemWindowShowsTheRecordsSentToSlot28)
     ASSERT_NE(hub, nullptr);
     HWND gameWindow = game.WaitGameWindow();
     ASSERT_NE(gameWindow, nullptr);
+    // The start-up steps create the window a little after the hub; slot 28 names it then.
+    ASSERT_TRUE(WaitFor(30000, [hub] { return IsWindow(SlotWindow(hub, HUB_ITEMINFO_HWND)) != FALSE; }));
     HWND window = SlotWindow(hub, HUB_ITEMINFO_HWND);
-    ASSERT_TRUE(IsWindow(window));
     EXPECT_TRUE(IsWindowVisible(window));
     EXPECT_EQ(RemoteText(window), CompanionCaption(CompanionWindowTitles::ItemInfo));
     HWND name = GetDlgItem(window, 1003);
@@ -252,9 +253,11 @@ protected:
     // watch timer may not have found the game at the first one).
     bool NoticeUntil(HWND map, const std::function<bool()>& done)
     {
-        for (int attempt = 0; attempt < 10; ++attempt) {
+        // Each notice restarts the capture's timer: under the emulator the launcher needs seconds
+        // for one capture, so the notices are spaced well apart.
+        for (int attempt = 0; attempt < 6; ++attempt) {
             PostMessageW(map, WM_HOTKEY, HOTKEY_TREASURE_MAP, 0);
-            if (WaitFor(1500, done))
+            if (WaitFor(6000, done))
                 return true;
         }
         return false;
@@ -271,7 +274,8 @@ TEST_F(TreasureMapEndToEnd, MapOfTheGamesPictureBesideItAtItsScale)
     ASSERT_NE(hub, nullptr);
     HWND gameWindow = game.WaitGameWindow();
     ASSERT_NE(gameWindow, nullptr);
-    ASSERT_TRUE(WaitFor(10000, [hub, gameWindow] { return SlotWindow(hub, HUB_GAME_HWND) == gameWindow; }));
+    // The library names the game window at its first drawn text, seconds after start under the emulator.
+    ASSERT_TRUE(WaitFor(30000, [hub, gameWindow] { return SlotWindow(hub, HUB_GAME_HWND) == gameWindow; }));
     HWND map = FindCompanionWindow(CompanionWindowTitles::TreasureMap);
     ASSERT_NE(map, nullptr);
     EXPECT_FALSE(IsWindowVisible(map));
@@ -283,7 +287,12 @@ TEST_F(TreasureMapEndToEnd, MapOfTheGamesPictureBesideItAtItsScale)
     };
 
     SetForegroundWindow(gameWindow);
-    ASSERT_TRUE(NoticeUntil(map, [map] { return IsWindowVisible(map) != FALSE; }));
+    // From this process the steps of a capture can be seen one by one: wait for the last of them,
+    // the picture control at the map's size.
+    ASSERT_TRUE(NoticeUntil(map, [&] {
+        RECT shown = WindowRect(picture);
+        return IsWindowVisible(map) != FALSE && shown.right - shown.left == 408 && clientSize(map).cx == 408;
+    }));
     EXPECT_NE(GetForegroundWindow(), map);
     EXPECT_EQ(clientSize(map).cx, 408);
     EXPECT_EQ(clientSize(map).cy, 312);
@@ -298,21 +307,26 @@ TEST_F(TreasureMapEndToEnd, MapOfTheGamesPictureBesideItAtItsScale)
     POINT source{196, 140};
     ClientToScreen(gameWindow, &source);
     std::vector<DWORD> expected = ScreenPixels(source.x, source.y, 408, 312);
-    std::vector<DWORD> shown = ScreenPixels(pictureRect.left, pictureRect.top, 408, 312);
     EXPECT_GT(std::count(expected.begin(), expected.end(), 0u), 1000); // black ground
     EXPECT_LT(std::count(expected.begin(), expected.end(), 0u), 408 * 312 - 1000); // and the texts
-    ASSERT_EQ(shown.size(), expected.size());
+    // The launcher paints the shown window in its own time.
     size_t differing = 0;
-    for (size_t i = 0; i < shown.size(); ++i)
-        differing += !CloseColours(shown[i], expected[i]);
-    EXPECT_EQ(differing, 0u);
+    EXPECT_TRUE(WaitFor(5000, [&] {
+        std::vector<DWORD> shown = ScreenPixels(pictureRect.left, pictureRect.top, 408, 312);
+        differing = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            differing += !CloseColours(shown[i], expected[i]);
+        return differing == 0;
+    })) << differing << " pixels differ";
 
     // A window of ours in slot 36 as the scaler's: client height 1200 over the game's 600.
     HWND scaler = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 1200, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_EQ(clientSize(scaler).cy, 1200);
     SetWindowLongW(hub, HUB_SCALER_HWND, WindowToSlot(scaler));
-    EXPECT_TRUE(NoticeUntil(map, [&] { return clientSize(map).cx == 816; }));
+    EXPECT_TRUE(NoticeUntil(map, [&] {
+        return WindowRect(picture).right - WindowRect(picture).left == 816 && clientSize(map).cx == 816;
+    }));
     EXPECT_EQ(clientSize(map).cy, 624);
     EXPECT_EQ(WindowRect(picture).right - WindowRect(picture).left, 816);
     EXPECT_EQ(WindowRect(map).left, WindowRect(scaler).right);

@@ -282,8 +282,9 @@ TEST_F(TreasureMapWindow, HiddenByEnterEscAndTheCloseBox)
         EXPECT_FALSE(IsWindowVisible(dlg.Hwnd())) << id;
     }
     ASSERT_TRUE(Notice());
+    // The dialog manager answers the close box by posting IDCANCEL, so it takes a pass of the loop.
     SendMessageW(dlg.Hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_FALSE(IsWindowVisible(dlg.Hwnd()));
+    EXPECT_TRUE(PumpUntil(5000, [this] { return !IsWindowVisible(dlg.Hwnd()); }));
     EXPECT_TRUE(IsWindow(dlg.Hwnd()));
 }
 

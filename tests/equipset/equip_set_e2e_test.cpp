@@ -46,7 +46,8 @@ const EquipTexts kEnglish{
     {"Iron helm +2", "Silver amulet", "Leather armor"},
     "Fur boots",
     "Apple",
-    {"Head/Iron helm ", "Neck/Silver amulet", "Body/Leather armor", "Feet/"},
+    // The profile reader drops the blank that the cut of "+2" leaves at the end.
+    {"Head/Iron helm", "Neck/Silver amulet", "Body/Leather armor", "Feet/"},
     "Crown of kings",
     "Apple",
     L"Equip Set: Cannot find equipment [Crown of kings] in your inventory.",
@@ -162,6 +163,38 @@ std::wstring ViewText(HWND view)
     return text;
 }
 
+// Which window has the foreground, for a failure message.
+std::string ForegroundName()
+{
+    HWND window = GetForegroundWindow();
+    wchar_t cls[64] = {};
+    wchar_t caption[128] = {};
+    GetClassNameW(window, cls, 64);
+    GetWindowTextW(window, caption, 128);
+    return "foreground " + std::to_string(reinterpret_cast<uintptr_t>(window)) + " [" + WideToUtf8(cls) + "] \"" +
+           WideToUtf8(caption) + "\"";
+}
+
+BOOL CALLBACK AddVisibleWindow(HWND window, LPARAM out)
+{
+    if (IsWindowVisible(window)) {
+        wchar_t cls[64] = {};
+        wchar_t caption[128] = {};
+        GetClassNameW(window, cls, 64);
+        GetWindowTextW(window, caption, 128);
+        *reinterpret_cast<std::string*>(out) += "[" + WideToUtf8(cls) + "] \"" + WideToUtf8(caption) + "\"\n";
+    }
+    return TRUE;
+}
+
+// The visible top-level windows, for a failure message.
+std::string VisibleWindows()
+{
+    std::string all;
+    EnumWindows(AddVisibleWindow, reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
 std::wstring PicturePath(const wchar_t* name)
 {
     const std::wstring folder = qvt_test::BuildDir() + L"\\screenshots";
@@ -221,21 +254,54 @@ protected:
         WritePrivateProfileStringA("Ostrin Dazurivo", key, value.c_str(), Ansi(SetFile()).c_str());
     }
 
+    // Under Wine the X focus events of a window shown or hidden just before can hand the foreground
+    // back to it after the switch, so the request is repeated until the game holds it.
     bool GameInFront()
     {
-        SetForegroundWindow(gameWindow);
-        return WaitFor(5000, [this] { return GetForegroundWindow() == gameWindow; });
+        return WaitFor(10000, [this] {
+            if (GetForegroundWindow() == gameWindow)
+                return true;
+            SetForegroundWindow(gameWindow);
+            return GetForegroundWindow() == gameWindow;
+        });
+    }
+
+    // A restore presses the game's keys only while the game is in front. The launcher hands it the
+    // foreground as it writes the command, but under Wine the hidden menu's focus events may hand
+    // it to another launcher window a moment later; the test then brings the game forward again,
+    // as the player's click would, while it waits for `done`.
+    template <typename Done> bool RestoreSet(int set, Done done)
+    {
+        Choose(0, set);
+        EXPECT_TRUE(WaitFor(10000, [this] { return !IsWindowVisible(menu); }));
+        return WaitFor(15000, [&] {
+            if (GetForegroundWindow() != gameWindow)
+                SetForegroundWindow(gameWindow);
+            return done();
+        });
     }
 
     // Right on the equipment screen, held until the launcher shows its menu.
     bool OpenMenuWithRight()
     {
-        if (!GameInFront())
+        if (!GameInFront()) {
+            ADD_FAILURE() << "the game is not in front: " << ForegroundName();
             return false;
+        }
+        // Right must be seen up for a frame before the machine is ready for it (after the screen
+        // opened with it held, and after a restore's last frame); pressed at once it would still
+        // count as held. The hint shows when the machine is ready.
+        if (!WaitForHint()) {
+            ADD_FAILURE() << "no hint: the machine is not waiting for Right";
+            return false;
+        }
         KeyInput(VK_RIGHT, false);
         const bool shown = WaitFor(10000, [this] { return IsWindowVisible(menu) != FALSE; });
         KeyInput(VK_RIGHT, true);
         Settle(hub);
+        if (!shown)
+            ADD_FAILURE() << "no menu after Right held; " << ForegroundName() << "\n" << VisibleWindows() << "\n"
+                          << Joined(game.GameResult());
         return shown;
     }
 
@@ -249,12 +315,28 @@ protected:
         return true;
     }
 
+    std::wstring HintFrame() const { return game.GameFolder() + L"\\equipscreen.bmp"; }
+
+    // Until a frame shows the hint, that is until the machine waits for Right: F12 saves frames,
+    // and the hint's box at (420 - 4, 68 - 4) is filled with 0xD0F0FF (red FF, green F0, blue D0).
+    bool WaitForHint()
+    {
+        return WaitFor(10000, [&] {
+            const int dumps = GameRunResult::Count(game.GameResult(), "dumpbmp 1");
+            return GameKey(VK_F12) &&
+                   WaitFor(3000, [&] { return GameRunResult::Count(game.GameResult(), "dumpbmp 1") > dumps; }) &&
+                   BmpPixel(HintFrame(), 418, 66) == 0xFFF0D0L;
+        });
+    }
+
     // In the menu: row `row` of the menu, then set `set` of its list.
     void Choose(int row, int set)
     {
         SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
         ListKey(list, VK_RIGHT);
-        Settle(hub);
+        // A sent message is answered before the posted key is handled, so a settle is not enough:
+        // wait for the set list (ten rows in place of the menu's three) before choosing in it.
+        EXPECT_TRUE(WaitFor(5000, [this] { return SendMessageW(list, LB_GETCOUNT, 0, 0) == 10; }));
         SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(set), 0);
         ListKey(list, VK_RETURN);
         Settle(hub);
@@ -278,7 +360,7 @@ TEST_F(EquipSetEndToEnd, StoreAndRestoreThroughTheMenuAndTheGamesKeys)
     ASSERT_NE(menu, nullptr);
     list = GetDlgItem(menu, 1000);
     ASSERT_TRUE(WaitFor(20000, [this] { return ResultHas("equipscreen start"); })) << Joined(game.GameResult());
-    ASSERT_TRUE(GameInFront());
+    ASSERT_TRUE(GameInFront()) << ForegroundName();
     Sleep(1000); // a second of frames with Right held, then the menu must still be hidden
     EXPECT_FALSE(IsWindowVisible(menu));
     KeyInput(VK_RIGHT, true);
@@ -294,7 +376,9 @@ TEST_F(EquipSetEndToEnd, StoreAndRestoreThroughTheMenuAndTheGamesKeys)
 
     // Store set 5: the worn items with their cuts; rows the screen does not draw as "/".
     Choose(1, 5);
-    ASSERT_TRUE(WaitFor(10000, [this] { return SetEntry(SetFile(), 5, 15) == "/"; })) << Ansi(SetFile());
+    ASSERT_TRUE(WaitFor(10000, [this] { return SetEntry(SetFile(), 5, 15) == "/"; }))
+        << Ansi(SetFile()) << " command " << GetWindowLongW(hub, HUB_EQUIPSET_COMMAND) << " menu shown "
+        << IsWindowVisible(menu) << "\n" << Joined(game.GameResult());
     for (int slot = 0; slot < 4; ++slot)
         EXPECT_EQ(SetEntry(SetFile(), 5, slot), t.stored[slot]) << slot;
     EXPECT_EQ(SetEntry(SetFile(), 5, 4), "/");
@@ -304,13 +388,8 @@ TEST_F(EquipSetEndToEnd, StoreAndRestoreThroughTheMenuAndTheGamesKeys)
     // The hint beside the header while the machine waits for Right: its box at (420 - 4, 68 - 4)
     // is filled with 0xD0F0FF (red FF, green F0, blue D0). The machine is ready again from the first
     // frame after the store on; F12 saves frames until one shows the hint.
-    const std::wstring frame = game.GameFolder() + L"\\equipscreen.bmp";
-    EXPECT_TRUE(WaitFor(10000, [&] {
-        const int dumps = GameRunResult::Count(game.GameResult(), "dumpbmp 1");
-        return GameKey(VK_F12) &&
-               WaitFor(3000, [&] { return GameRunResult::Count(game.GameResult(), "dumpbmp 1") > dumps; }) &&
-               BmpPixel(frame, 418, 66) == 0xFFF0D0L;
-    })) << std::hex << BmpPixel(frame, 418, 66);
+    const std::wstring frame = HintFrame();
+    EXPECT_TRUE(WaitForHint()) << std::hex << BmpPixel(frame, 418, 66);
     EXPECT_EQ(BmpPixel(frame, 100, 300), 0x000000L);
     CopyFileW(frame.c_str(), PicturePath(L"equipset_hint").c_str(), FALSE);
 
@@ -324,8 +403,7 @@ TEST_F(EquipSetEndToEnd, StoreAndRestoreThroughTheMenuAndTheGamesKeys)
 
     // Restore set 5: the boots come off, the helm goes on again, key by key.
     ASSERT_TRUE(OpenMenuWithRight());
-    Choose(0, 5);
-    EXPECT_TRUE(WaitFor(15000, [&] { return Worn(0) == AsReported(t.worn[0]) && Worn(3).empty(); }))
+    EXPECT_TRUE(RestoreSet(5, [&] { return Worn(0) == AsReported(t.worn[0]) && Worn(3).empty(); }))
         << Joined(game.GameResult());
     EXPECT_FALSE(IsWindowVisible(menu));
     EXPECT_EQ(Worn(1), AsReported(t.worn[1]));
@@ -338,8 +416,7 @@ TEST_F(EquipSetEndToEnd, StoreAndRestoreThroughTheMenuAndTheGamesKeys)
     WriteSetEntry(6, 2, t.stored[2]);
     WriteSetEntry(6, 3, std::string(t.stored[3]) + t.potionStored);
     ASSERT_TRUE(OpenMenuWithRight());
-    Choose(0, 6);
-    EXPECT_TRUE(WaitFor(15000, [&] { return Worn(3) == AsReported(t.potion); }))
+    EXPECT_TRUE(RestoreSet(6, [&] { return Worn(3) == AsReported(t.potion); }))
         << Joined(game.GameResult());
     EXPECT_TRUE(Worn(0).empty());
     DWORD_PTR view = 0;
