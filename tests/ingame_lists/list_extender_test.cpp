@@ -128,6 +128,15 @@ protected:
         return lists.PreTabbedTextOutA(dc_, x, y, text, static_cast<int>(std::strlen(text)));
     }
     COLORREF Pixel(int x, int y) const { return GetPixel(dc_, x, y); }
+    // Whether text was drawn in `color` somewhere in the box.
+    bool AnyPixelIn(int x, int y, int width, int height, COLORREF color) const
+    {
+        for (int row = y; row < y + height; ++row)
+            for (int column = x; column < x + width; ++column)
+                if (GetPixel(dc_, column, row) == color)
+                    return true;
+        return false;
+    }
 
     qvt_test::TempDir tools_{L"list_extender"};
     qvt_test::MessageBoxRecorder boxes_;
@@ -222,7 +231,8 @@ TEST_F(ListExtenderTest, ItemRowsGetBarsColoursAndTheirItemSentOnce)
     EXPECT_EQ(Draw(lists, 134, 143, "Long Sword"), 0) << "the extender draws the name itself";
     EXPECT_EQ(Pixel(129, 150), RGB(255, 0, 0)) << "the label bar";
     EXPECT_EQ(Pixel(126, 150), RGB(0, 0, 0));
-    EXPECT_EQ(GetTextColor(dc_), RGB(0, 0, 191));
+    EXPECT_TRUE(AnyPixelIn(134, 143, 120, 16, RGB(0, 0, 191))) << "the name in the identified colour";
+    EXPECT_EQ(GetTextColor(dc_), RGB(10, 40, 120)) << "the game's colour back for its next rows";
     ASSERT_EQ(g_records.size(), 1u);
     ItemInfoRecord record{};
     ASSERT_EQ(g_records[0].size(), sizeof record);
@@ -247,7 +257,8 @@ TEST_F(ListExtenderTest, ItemRowsGetBarsColoursAndTheirItemSentOnce)
     OstrinState.subKind = 11;
     SetTextColor(dc_, RGB(255, 255, 255));
     EXPECT_EQ(Draw(lists, 134, 124, "Apple"), 0);
-    EXPECT_EQ(GetTextColor(dc_), RGB(127, 127, 127));
+    EXPECT_TRUE(AnyPixelIn(134, 124, 120, 16, RGB(127, 127, 127))) << "the name in grey";
+    EXPECT_EQ(GetTextColor(dc_), RGB(255, 255, 255));
 }
 
 TEST_F(ListExtenderTest, QuickSearchWordMarksTheRowInTheMarkColour)
