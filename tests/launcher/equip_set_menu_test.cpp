@@ -42,10 +42,12 @@ void Key(HWND list, WPARAM key)
     PostMessageW(list, WM_KEYUP, key, 0xC0000001);
 }
 
-void Settle(HWND hub)
+// The keys are posted: a message sent after them is answered before they are handled, so the test
+// waits for what they must bring about.
+template <class Condition>
+bool Until(Condition condition)
 {
-    DWORD_PTR reply = 0;
-    SendMessageTimeoutW(hub, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &reply);
+    return launcher_test::WaitFor(10000, condition);
 }
 
 const bool kJa = qvt_test::TestLanguage() == "ja";
@@ -105,40 +107,37 @@ TEST(EquipSetMenu, ChoicesGoToTheLibraryAndRenamesToTheCharactersFile)
 
     // Right: the restore list, rows 1-9 then 0; row 4 chosen hands 11004 to the library.
     Key(list, VK_RIGHT);
-    Settle(hub);
-    EXPECT_EQ(Text(menu), kJa ? L"装備セットの呼出" : L"Restore equip set");
+    EXPECT_TRUE(Until([&] { return Text(menu) == (kJa ? L"装備セットの呼出" : L"Restore equip set"); })) << Text(menu);
+    ASSERT_TRUE(Until([&] { return Rows(list).size() == 10u; }));
     std::vector<std::wstring> rows = Rows(list);
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[0], kJa ? L"1:装備セット 1" : L"1:Set 1");
     EXPECT_EQ(rows[9], kJa ? L"0:装備セット10" : L"0:Set10");
     SendMessageW(list, LB_SETCURSEL, 4, 0);
     Key(list, VK_RETURN);
-    Settle(hub);
-    EXPECT_EQ(GetWindowLongW(hub, HUB_EQUIPSET_COMMAND), 11004);
-    EXPECT_EQ(Rows(list).size(), 0u);
+    EXPECT_TRUE(Until([&] { return GetWindowLongW(hub, HUB_EQUIPSET_COMMAND) == 11004; }));
+    EXPECT_TRUE(Until([&] { return Rows(list).empty(); }));
     SetWindowLongW(hub, HUB_EQUIPSET_COMMAND, 0);
 
     // Left goes back to the menu; the save list's row 4 gives 12004.
     Key(list, VK_LEFT);
-    Settle(hub);
-    EXPECT_EQ(Rows(list).size(), 3u);
+    ASSERT_TRUE(Until([&] { return Rows(list).size() == 3u; }));
     SendMessageW(list, LB_SETCURSEL, 1, 0);
     Key(list, VK_RIGHT);
-    Settle(hub);
-    EXPECT_EQ(Text(menu), kJa ? L"装備セットの保存" : L"Save equip set");
+    EXPECT_TRUE(Until([&] { return Text(menu) == (kJa ? L"装備セットの保存" : L"Save equip set"); })) << Text(menu);
+    ASSERT_TRUE(Until([&] { return Rows(list).size() == 10u; }));
     SendMessageW(list, LB_SETCURSEL, 4, 0);
     Key(list, VK_RIGHT);
-    Settle(hub);
-    EXPECT_EQ(GetWindowLongW(hub, HUB_EQUIPSET_COMMAND), 12004);
+    EXPECT_TRUE(Until([&] { return GetWindowLongW(hub, HUB_EQUIPSET_COMMAND) == 12004; }));
     SetWindowLongW(hub, HUB_EQUIPSET_COMMAND, 0);
 
     // Rename set 4 to nothing: the file holds an empty name and the row shows only "4:".
     Key(list, VK_LEFT);
-    Settle(hub);
+    ASSERT_TRUE(Until([&] { return Rows(list).size() == 3u; }));
     SendMessageW(list, LB_SETCURSEL, 2, 0);
     Key(list, VK_RETURN);
-    Settle(hub);
-    EXPECT_EQ(Text(menu), kJa ? L"装備セットの編集" : L"Edit equip set");
+    EXPECT_TRUE(Until([&] { return Text(menu) == (kJa ? L"装備セットの編集" : L"Edit equip set"); })) << Text(menu);
+    ASSERT_TRUE(Until([&] { return Rows(list).size() == 10u; }));
     SendMessageW(list, LB_SETCURSEL, 3, 0);
     Key(list, VK_RETURN);
     HWND edit = nullptr;
@@ -170,9 +169,8 @@ TEST(EquipSetMenu, ChoicesGoToTheLibraryAndRenamesToTheCharactersFile)
     SendMessageTimeoutW(hub, UWM_OPENEQUIPSETMENU, 0, 0, SMTO_ABORTIFHUNG, 10000, &reply);
     ASSERT_TRUE(WaitFor(5000, [&] { return IsWindowVisible(menu) != FALSE; }));
     Key(list, VK_RIGHT);
-    Settle(hub);
+    ASSERT_TRUE(Until([&] { return Rows(list).size() == 10u; }));
     rows = Rows(list);
-    ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[0], L"1:Travel");
     EXPECT_EQ(rows[2], kJa ? L"3:装備セット 3" : L"3:Set 3");
 
