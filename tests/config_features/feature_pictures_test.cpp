@@ -30,8 +30,8 @@ class FeaturePictures : public FeatureDialogFixture {};
 TEST_F(FeaturePictures, EnchantFinderListAndARuleBeingComposed)
 {
     WriteToolFile(L"EnchantFinder.zcsv", "#format,zcsv\r\n#column,keyword,color\r\n"
-                                         "30150,1,* <Attribute,Fire resistance>,#ff0000\r\n"
-                                         "debug,1 <Show unknown enchant ID>,#0000ff\r\n"
+                                         "\"30150,1,* <Attribute,Fire resistance>\",#ff0000\r\n"
+                                         "\"debug,1 <Show unknown enchant ID>\",#0000ff\r\n"
                                          "sword,#008000\r\n");
     RunScript({[&] {
                    auto* dialog = Open<CConfEnchantFinderDlg>();
@@ -69,7 +69,7 @@ TEST_F(FeaturePictures, EnchantFinderListAndARuleBeingComposed)
 
 TEST_F(FeaturePictures, MusicConditionsAndAFilledRowDialog)
 {
-    WriteToolFile(L"BGMEx.zcsv", "#format,zcsv\r\n#option,Device,0\r\n#option,SoundFont,C:\\fonts\\piano.sf2\r\n"
+    WriteToolFile(L"BGMEx.zcsv", "#format,zcsv\r\n#option,Device:0,SoundFont:C:\\fonts\\piano.sf2\r\n"
                                  "#column,Orgfile,Month,Day,Hour,Playlist\r\n"
                                  "#Winter evenings <quiet>\r\n"
                                  "town.mid:12,12/1/2,*,Dusk/Night,snow.ogg\r\n"
