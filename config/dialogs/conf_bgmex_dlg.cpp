@@ -259,7 +259,9 @@ DWORD CConfBGMExDlg::OnSubItemPrePaint(NMCUSTOMDRAW* draw)
 
 void CConfBGMExDlg::LayoutControls(int cx, int cy)
 {
-    PlaceControl(Hwnd(), Item(kNoReplaceCheck), cx, cy, -108, 6, -6, 18);
+    // From its template place to the right edge: a width fixed from the right cut the Japanese
+    // text before its last word (the negation), and the room left of it is free.
+    PlaceControl(Hwnd(), Item(kNoReplaceCheck), cx, cy, 246, 6, -6, 18);
     PlaceControl(Hwnd(), Item(kList), cx, cy, 6, 24, -6, -42);
     PlaceControl(Hwnd(), Item(kDeviceLabel), cx, cy, 6, -36, 72, -24);
     PlaceControl(Hwnd(), Item(kDeviceCombo), cx, cy, 78, -36, -144, -24);

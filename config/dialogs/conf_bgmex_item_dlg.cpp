@@ -58,7 +58,9 @@ const DialogItem kItems[] = {
     {kButtonClass, -1, 414, 144, 192, 192, kGroup, WS_EX_TRANSPARENT, kDayGroup},
     {kButtonClass, -1, 516, 6, 90, 102, kGroup, WS_EX_TRANSPARENT, kTimeGroup},
     {kStaticClass, -1, 6, 342, 36, 18, SS_CENTERIMAGE, 0, kAuditionLabel},
-    {kStaticClass, CConfBGMExItemDlg::kAuditionText, 48, 342, 312, 18, SS_SUNKEN | SS_CENTERIMAGE | SS_NOPREFIX, 0, {}},
+    // A long path keeps its file name in sight; the middle folders give way.
+    {kStaticClass, CConfBGMExItemDlg::kAuditionText, 48, 342, 312, 18,
+     SS_SUNKEN | SS_CENTERIMAGE | SS_NOPREFIX | SS_PATHELLIPSIS, 0, {}},
     {kButtonClass, CConfBGMExItemDlg::kStop, 366, 342, 36, 18, WS_TABSTOP, 0, L"STOP"},
     {kButtonClass, IDOK, 480, 342, 60, 18, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, L"OK"},
     {kButtonClass, IDCANCEL, 546, 342, 60, 18, WS_TABSTOP, 0, texts::Cancel},

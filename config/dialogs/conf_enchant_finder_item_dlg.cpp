@@ -16,7 +16,8 @@ constexpr DWORD kDropDown = CBS_DROPDOWNLIST | WS_TABSTOP;
 
 const DialogItem kItems[] = {
     {kStaticClass, -1, 6, 6, 60, 12, kLabel, 0, kKeywordLabel},
-    {kEditClass, CConfEnchantFinderItemDlg::kKeywordEdit, 78, 6, 120, 12, kField, 0, {}},
+    // As wide as the lists below it: a composed rule is longer than the lists' texts.
+    {kEditClass, CConfEnchantFinderItemDlg::kKeywordEdit, 78, 6, 174, 12, kField, 0, {}},
     {kComboBoxClass, CConfEnchantFinderItemDlg::kCategoryCombo, 78, 24, 78, 160, kDropDown, 0, {}},
     {kComboBoxClass, CConfEnchantFinderItemDlg::kEntryCombo, 162, 24, 90, 160, kDropDown | WS_VSCROLL, 0, {}},
     {kStaticClass, -1, 6, 42, 60, 12, kLabel, 0, kColorLabel},

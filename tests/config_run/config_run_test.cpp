@@ -1,6 +1,6 @@
 // The real QvtConfig.exe under Wine, driven from outside as a user would (button clicks, the arrow
 // key in the page list): exit codes, a second copy, a new user's first start through the launcher,
-// and the reload request reaching the running library.
+// the reload request reaching the running library, and a music rule added through the page's editor.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -11,6 +11,8 @@
 #include "common/hub.h"
 #include "common/program_start.h"
 #include "common/settings_store.h"
+#include "common/texts.h"
+#include "config/dialogs/conf_bgmex_dlg.h"
 #include "config/main_dlg.h"
 #include "tests/launcher/launcher_fixture.h"
 #include "tests/support/test_support.h"
@@ -284,6 +286,70 @@ TEST(ConfigRun, OkAsksTheRunningLibraryToReloadAndOtherBitsStay)
         << "slot 8 is " << GetWindowLongW(hub, HUB_RELOAD_FLAGS);
     EXPECT_EQ(GetWindowLongW(hub, HUB_RELOAD_FLAGS) & RELOAD_PETINFO, RELOAD_PETINFO);
     EXPECT_EQ(IniValue(game.ToolFolder() + L"\\Qvt.ini", "wstrOstrin"), "Ostrin.exe");
+}
+
+// A new user enables the music rules, opens their editor from the page's "Config" button, adds a
+// condition and confirms both dialogs: the rule, the setting and the launcher's reload bit are there.
+TEST(ConfigRun, ANewUserAddsAMusicConditionAndTheLauncherIsToldToReloadTheRules)
+{
+    FakeTray tray;
+    LauncherGame game(L"config-run-music");
+    ASSERT_TRUE(PadFile(game.GameExe(), 3200000));
+    const int language = TestLanguageIndex();
+    game.WriteIni({language ? L"iLanguage=1" : L"iLanguage=0"}, L"Ostrin.exe");
+    // Music stays off in the launcher, so nothing there takes the rules' reload bit.
+    game.WriteScenario("window Ostrin launcher test\npump 120000\n");
+    ASSERT_TRUE(game.Start());
+    HWND hub = WaitHubWindow();
+    ASSERT_NE(hub, nullptr);
+    HWND gameWindow = game.WaitGameWindow();
+    ASSERT_NE(gameWindow, nullptr);
+    SetWindowLongW(hub, HUB_RELOAD_FLAGS, RELOAD_PETINFO);
+
+    ConfigRun config;
+    ASSERT_TRUE(config.Start(game.ToolFolder() + L"\\QvtConfig.exe"));
+    HWND window = WaitConfigWindow(language);
+    ASSERT_NE(window, nullptr);
+    // Page 7, "Music": six steps down the page list.
+    for (int i = 0; i < 6; ++i)
+        PostMessageW(GetDlgItem(window, CMainDlg::kCategoryListId), WM_KEYDOWN, VK_DOWN, 0);
+    const std::wstring musicRow = language ? L"BGM拡張を有効にする" : L"Enable 'BGM Dazurivo'";
+    ASSERT_TRUE(WaitFor(10000, [&] { return TextOf(GetDlgItem(window, CMainDlg::kFirstRowId)) == musicRow; }))
+        << "first row: " << testing::PrintToString(TextOf(GetDlgItem(window, CMainDlg::kFirstRowId)));
+    SendMessageW(GetDlgItem(window, CMainDlg::kFirstRowId), BM_CLICK, 0, 0);
+    HWND configButton = GetDlgItem(window, CMainDlg::kFirstRowId + 1);
+    EXPECT_EQ(TextOf(configButton), texts::Config[language]);
+    ASSERT_TRUE(IsWindowEnabled(configButton));
+    PostMessageW(configButton, BM_CLICK, 0, 0);
+
+    HWND editor = nullptr;
+    ASSERT_TRUE(WaitFor(15000, [&] {
+        editor = FindWindowW(L"#32770", texts::ConfBGMExDlg[language].c_str());
+        return editor != nullptr && IsWindowVisible(editor);
+    }));
+    HWND add = GetDlgItem(editor, CConfBGMExDlg::kAddCondition);
+    EXPECT_EQ(TextOf(add), language ? L"演奏条件追加" : L"Add Conditon");
+    HWND list = GetDlgItem(editor, CConfBGMExDlg::kList);
+    ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
+    PostMessageW(add, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor(10000, [&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }));
+    PostMessageW(GetDlgItem(editor, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitWindowGone(editor));
+
+    const std::wstring rules = game.ToolFolder() + L"\\BGMEx.zcsv";
+    EXPECT_NE(ReadAll(rules).find("\n*NewItem,*,*,*,\r\n"), std::string::npos) << ReadAll(rules);
+    EXPECT_EQ(IniValue(game.ToolFolder() + L"\\Qvt.ini", "enMusicVadavuvu_NoReplace"), "0");
+    EXPECT_EQ(GetWindowLongW(hub, HUB_RELOAD_FLAGS) & (RELOAD_BGMEX | RELOAD_PETINFO), RELOAD_BGMEX | RELOAD_PETINFO)
+        << "slot 8 is " << GetWindowLongW(hub, HUB_RELOAD_FLAGS);
+
+    PostMessageW(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(config.WaitExit(), 1);
+    EXPECT_EQ(IniValue(game.ToolFolder() + L"\\Qvt.ini", "enMusicVadavuvu"), "1");
+    EXPECT_EQ(IniValue(game.ToolFolder() + L"\\Qvt.ini", "enMusicVadavuvu_NoReplace"), "0");
+    EXPECT_NE(ReadAll(rules).find("\n*NewItem,*,*,*,\r\n"), std::string::npos);
+    EXPECT_EQ(GetWindowLongW(hub, HUB_RELOAD_FLAGS) & RELOAD_BGMEX, RELOAD_BGMEX);
+    PostMessageW(gameWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.WaitExit(), 1);
 }
 
 } // namespace
