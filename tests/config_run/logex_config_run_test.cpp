@@ -148,9 +148,14 @@ TEST_F(LogExConfigRun, ANewRuleAddedInTheConfigProgramColoursTheNextGameSentence
     ASSERT_TRUE(config.Start(game.ToolFolder() + L"\\QvtConfig.exe"));
     HWND mainWindow = WaitConfigWindow(language, 30000);
     ASSERT_NE(mainWindow, nullptr);
-    HWND configButton = GetDlgItem(mainWindow, kLogExConfigButtonId);
-    ASSERT_NE(configButton, nullptr);
-    EXPECT_EQ(ControlText(configButton), texts::Config.Current());
+    // The page's rows are made once the page list has selected page 1 (a button is found while
+    // it is still being made, before its caption is set).
+    HWND configButton = nullptr;
+    ASSERT_TRUE(WaitFor(15000, [&] {
+        configButton = GetDlgItem(mainWindow, kLogExConfigButtonId);
+        return configButton != nullptr && IsWindowEnabled(configButton) &&
+               ControlText(configButton) == texts::Config.Current();
+    }));
     PostMessageW(configButton, BM_CLICK, 0, 0);
     HWND listDialog = WaitDialog(texts::ConfLogExDlg.Current());
     ASSERT_NE(listDialog, nullptr);
