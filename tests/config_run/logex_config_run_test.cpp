@@ -112,8 +112,8 @@ protected:
             const std::string text = std::string("text 10 560 [") + std::to_string(i) + "] ";
             if (japanese) {
                 // ゴブリンが現れた。 and 風が吹いた。 in Shift-JIS
-                scenario += text +
-                            "\\x83\\x53\\x83\\x75\\x83\\x8a\\x83\\x93\\x82\\xaa\\x8c\\xbb\\x82\\xea\\x82\\xbd\\x81\\x42\n";
+                scenario += text + "\\x83\\x53\\x83\\x75\\x83\\x8a\\x83\\x93" // ゴブリン
+                            "\\x82\\xaa\\x8c\\xbb\\x82\\xea\\x82\\xbd\\x81\\x42\n";
                 scenario += text + "\\x95\\x97\\x82\\xaa\\x90\\x81\\x82\\xa2\\x82\\xbd\\x81\\x42\n";
             } else {
                 scenario += text + "A goblin attacks. \n";
@@ -139,7 +139,8 @@ TEST_F(LogExConfigRun, ANewRuleAddedInTheConfigProgramColoursTheNextGameSentence
     // Without a rule table the sentences reach the full log only.
     ASSERT_TRUE(WaitFor(60000, [&] {
         Lines lines = logex_test::ViewLines(fullView);
-        return std::any_of(lines.begin(), lines.end(), [&](const std::wstring& line) { return Contains(line, keyword); });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::wstring& line) { return Contains(line, keyword); });
     })) << testing::PrintToString(logex_test::ViewLines(fullView));
     EXPECT_TRUE(logex_test::ViewLines(extractedView).empty());
 
@@ -168,7 +169,8 @@ TEST_F(LogExConfigRun, ANewRuleAddedInTheConfigProgramColoursTheNextGameSentence
     ASSERT_NE(ruleDialog, nullptr);
     HWND keywordEdit = GetDlgItem(ruleDialog, kKeywordEditId);
     Type(keywordEdit, keyword);
-    ASSERT_TRUE(WaitFor(15000, [&] { return ControlText(keywordEdit) == keyword; })) << WideToUtf8(ControlText(keywordEdit));
+    ASSERT_TRUE(WaitFor(15000, [&] { return ControlText(keywordEdit) == keyword; }))
+        << WideToUtf8(ControlText(keywordEdit));
     HWND colorEdit = GetDlgItem(ruleDialog, kColorEditId);
     EXPECT_EQ(ControlText(colorEdit), L"#ffffff") << "a new rule contrasts with the default background";
     PostMessageW(GetDlgItem(ruleDialog, kColorMenuButtonId), BM_CLICK, 0, 0);
@@ -188,7 +190,8 @@ TEST_F(LogExConfigRun, ANewRuleAddedInTheConfigProgramColoursTheNextGameSentence
     PostMessageW(GetDlgItem(listDialog, IDOK), BM_CLICK, 0, 0);
     ASSERT_TRUE(launcher_test::WaitWindowGone(listDialog));
     std::vector<std::string> table = qvt_test::ReadLines(game.ToolFolder() + L"\\LogEx.zcsv");
-    EXPECT_NE(std::find(table.begin(), table.end(), WideToUtf8(keyword) + ",,,,,100,#ff0000"), table.end())
+    const std::string savedRow = WideToUtf8(keyword) + ",,,,,100,#ff0000";
+    EXPECT_NE(std::find(table.begin(), table.end(), savedRow), table.end())
         << testing::PrintToString(table);
 
     // The next line the launcher files brings the reload; the next sentence with the keyword is red.
