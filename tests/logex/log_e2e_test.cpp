@@ -17,6 +17,7 @@
 #include "common/text_convert.h"
 #include "common/texts.h"
 #include "tests/launcher/launcher_fixture.h"
+#include "tests/logex/remote_log_view.h"
 #include "tests/logex/talk_log.h"
 #include "tests/support/test_support.h"
 
@@ -24,52 +25,10 @@ namespace {
 
 using launcher_test::LauncherGame;
 using launcher_test::WaitFor;
-using Lines = std::vector<std::wstring>;
-
-// A view's text across processes (WM_GETTEXT is carried over), split into its lines.
-Lines ViewLines(HWND view)
-{
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(view, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
-        return {};
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR got = 0;
-    SendMessageTimeoutW(view, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
-                        &got);
-    text.resize(got);
-    Lines lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of(L"\r\n", start);
-        if (end == std::wstring::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-        if (start < text.size() && text[start - 1] == L'\r' && text[start] == L'\n')
-            ++start;
-    }
-    return lines;
-}
-
-// The log window answers a line at once and files it a moment later: waits until the view holds
-// at least `count` lines (bounded), then gives them.
-Lines WaitViewLines(HWND view, size_t count)
-{
-    WaitFor(10000, [&] { return ViewLines(view).size() >= count; });
-    return ViewLines(view);
-}
-
-// The hub shows before its log windows exist: asks until the launcher has made them.
-HWND LogView(HWND hub, WPARAM which)
-{
-    DWORD_PTR view = 0;
-    WaitFor(15000, [&] {
-        view = 0;
-        SendMessageTimeoutW(hub, UWM_GETLOGWINDOW, which, 0, SMTO_ABORTIFHUNG, 5000, &view);
-        return view != 0;
-    });
-    return reinterpret_cast<HWND>(view);
-}
+using logex_test::Lines;
+using logex_test::LogView;
+using logex_test::ViewLines;
+using logex_test::WaitViewLines;
 
 LRESULT SendRecord(HWND window, ULONG_PTR kind, const void* bytes, DWORD size)
 {
