@@ -204,12 +204,17 @@ TEST_F(GameFedCompanions, MovingTheSelectedRowShowsTheNewItemInTheItemWindow)
     // Flag bit 3 has no row; the enchantment in the second slot has one of its own.
     EXPECT_EQ(ListRows(game, list), (std::vector<Cells>{{L"7", Pick(L"Glowing", L"発光"), L"(1)"}}));
 
-    // For a person to look at: the window as the launcher shows it over the game.
-    SetForegroundWindow(window);
-    WaitFor(5000, [window] { return GetForegroundWindow() == window; });
+    // For a person to look at: the window as the launcher shows it, put over the game for the
+    // picture (the screen is all that can be copied of another process's window).
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const RECT listRect = WindowRect(list);
+    EXPECT_TRUE(WaitFor(10000, [&] {
+        return ScreenPixels((listRect.left + listRect.right) / 2, listRect.bottom - 20, 1, 1)[0] == 0xFFFFFFu;
+    })) << "the list's white ground is on the screen";
     size_t colours = 0;
     EXPECT_TRUE(SaveScreenPicture(window, ScreenshotPath(L"item_info_game"), &colours));
     EXPECT_GE(colours, 3u);
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     CloseGame(game, gameWindow);
 }
@@ -240,9 +245,14 @@ TEST_F(GameFedCompanions, TheGamesMapMessageShowsItsMapBesideIt)
     ASSERT_TRUE(WaitFor(5000, [gameWindow] { return GetForegroundWindow() == gameWindow; }));
     POINT source{196, 140};
     ClientToScreen(gameWindow, &source);
-    const std::vector<DWORD> expected = ScreenPixels(source.x, source.y, 408, 312);
-    const auto gold = std::count(expected.begin(), expected.end(), 0xFFD700u);
-    ASSERT_GT(gold, 100) << "the game's map is on the screen";
+    // The game draws its map a little after its first text.
+    std::vector<DWORD> expected;
+    long gold = 0;
+    ASSERT_TRUE(WaitFor(kGameWaitMs, [&] {
+        expected = ScreenPixels(source.x, source.y, 408, 312);
+        gold = static_cast<long>(std::count(expected.begin(), expected.end(), 0xFFD700u));
+        return gold > 100;
+    })) << "the game's map is on the screen";
 
     const DWORD messageAt = GetTickCount();
     LetTheGameGoOn(game, L"show-map.txt");
