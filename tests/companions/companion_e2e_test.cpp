@@ -23,7 +23,6 @@
 namespace {
 
 using companion_test::ClientSize;
-using companion_test::CloseColours;
 using companion_test::CloseGame;
 using companion_test::RemoteText;
 using companion_test::ScreenPixels;
@@ -247,14 +246,8 @@ TEST_F(TreasureMapEndToEnd, MapOfTheGamesPictureBesideItAtItsScale)
     EXPECT_GT(std::count(expected.begin(), expected.end(), 0u), 1000); // black ground
     EXPECT_LT(std::count(expected.begin(), expected.end(), 0u), 408 * 312 - 1000); // and the texts
     // The launcher paints the shown window in its own time.
-    size_t differing = 0;
-    EXPECT_TRUE(WaitFor(5000, [&] {
-        std::vector<DWORD> shown = ScreenPixels(pictureRect.left, pictureRect.top, 408, 312);
-        differing = 0;
-        for (size_t i = 0; i < shown.size(); ++i)
-            differing += !CloseColours(shown[i], expected[i]);
-        return differing == 0;
-    })) << differing << " pixels differ";
+    EXPECT_EQ(companion_test::WaitForScreenPixels({pictureRect.left, pictureRect.top}, 408, 312, expected, 5000), 0u)
+        << "pixels differ";
 
     // A window of ours in slot 36 as the scaler's: client height 1200 over the game's 600.
     HWND scaler = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 1200, nullptr,

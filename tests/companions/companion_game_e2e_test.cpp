@@ -152,6 +152,16 @@ protected:
         // Captions are looked up in the launcher's language, which follows the locale here.
         LanguageIndex = texts.japanese ? 1 : 0;
     }
+    // The launcher started with the game playing `scenario`: its hub and the game's window.
+    void Start(const std::string& scenario, HWND& hub, HWND& gameWindow)
+    {
+        game.WriteScenario(scenario);
+        ASSERT_TRUE(game.Start());
+        hub = launcher_test::WaitHubWindow();
+        ASSERT_NE(hub, nullptr);
+        gameWindow = game.WaitGameWindow(kGameWaitMs);
+        ASSERT_NE(gameWindow, nullptr);
+    }
     std::wstring Pick(const wchar_t* english, const wchar_t* japanese) const
     {
         return texts.japanese ? japanese : english;
@@ -173,12 +183,9 @@ TEST_F(GameFedCompanions, MovingTheSelectedRowShowsTheNewItemInTheItemWindow)
     // The list comes once the launcher's item window is there, then the selection moves down a row.
     scenario += "waitfile show-list.txt 300000\n" + ListFrame(texts, 0) + ListFrame(texts, 0);
     scenario += "waitfile next-row.txt 300000\n" + ListFrame(texts, 1) + "pump 300000\n";
-    game.WriteScenario(scenario);
-    ASSERT_TRUE(game.Start());
-    HWND hub = launcher_test::WaitHubWindow();
-    ASSERT_NE(hub, nullptr);
-    HWND gameWindow = game.WaitGameWindow(kGameWaitMs);
-    ASSERT_NE(gameWindow, nullptr);
+    HWND hub = nullptr;
+    HWND gameWindow = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Start(scenario, hub, gameWindow));
     ASSERT_TRUE(WaitFor(kGameWaitMs, [hub] { return IsWindow(SlotWindow(hub, HUB_ITEMINFO_HWND)) != FALSE; }));
     HWND window = SlotWindow(hub, HUB_ITEMINFO_HWND);
     HWND name = GetDlgItem(window, 1003);
@@ -227,12 +234,9 @@ TEST_F(GameFedCompanions, TheGamesMapMessageShowsItsMapBesideIt)
     scenario += "clear\nfont -64 Arial\ncolor FFD700\ntext 230 170 MAP OF\ncolor 40C0FF\ntext 230 300 GOLD X\n"
                 "frame\nwaitfile show-map.txt 300000\nfont -14 Arial\ncolor FFFFFF\n";
     scenario += std::string(texts.mapMessage) + "frame\npump 300000\n";
-    game.WriteScenario(scenario);
-    ASSERT_TRUE(game.Start());
-    HWND hub = launcher_test::WaitHubWindow();
-    ASSERT_NE(hub, nullptr);
-    HWND gameWindow = game.WaitGameWindow(kGameWaitMs);
-    ASSERT_NE(gameWindow, nullptr);
+    HWND hub = nullptr;
+    HWND gameWindow = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Start(scenario, hub, gameWindow));
     // The library names the game window at its first drawn text; the launcher's watch timer must
     // know it too before a capture can read it.
     ASSERT_TRUE(WaitFor(kGameWaitMs, [hub, gameWindow] { return SlotWindow(hub, HUB_GAME_HWND) == gameWindow; }));
@@ -272,14 +276,8 @@ TEST_F(GameFedCompanions, TheGamesMapMessageShowsItsMapBesideIt)
 
     // The picture is the game's map area: its gold and blue letters where the game drew them.
     const RECT pictureRect = WindowRect(picture);
-    size_t differing = 0;
-    EXPECT_TRUE(WaitFor(10000, [&] {
-        std::vector<DWORD> shown = ScreenPixels(pictureRect.left, pictureRect.top, 408, 312);
-        differing = 0;
-        for (size_t i = 0; i < shown.size(); ++i)
-            differing += !CloseColours(shown[i], expected[i]);
-        return differing == 0;
-    })) << differing << " pixels differ";
+    EXPECT_EQ(WaitForScreenPixels({pictureRect.left, pictureRect.top}, 408, 312, expected, 10000), 0u)
+        << "pixels differ";
     const std::vector<DWORD> shown = ScreenPixels(pictureRect.left, pictureRect.top, 408, 312);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 0xFFD700u), gold);
     EXPECT_GT(std::count(shown.begin(), shown.end(), 0x40C0FFu), 100);

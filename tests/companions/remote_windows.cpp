@@ -91,6 +91,7 @@ std::vector<DWORD> ScreenPixels(int x, int y, int width, int height)
     return pixels;
 }
 
+namespace {
 bool CloseColours(DWORD a, DWORD b)
 {
     for (int shift = 0; shift < 24; shift += 8) {
@@ -99,6 +100,20 @@ bool CloseColours(DWORD a, DWORD b)
             return false;
     }
     return true;
+}
+} // namespace
+
+size_t WaitForScreenPixels(POINT at, int width, int height, const std::vector<DWORD>& expected, DWORD timeoutMs)
+{
+    size_t differing = 0;
+    launcher_test::WaitFor(timeoutMs, [&] {
+        std::vector<DWORD> shown = ScreenPixels(at.x, at.y, width, height);
+        differing = shown.size() == expected.size() ? 0 : shown.size();
+        for (size_t i = 0; i < shown.size() && i < expected.size(); ++i)
+            differing += !CloseColours(shown[i], expected[i]);
+        return differing == 0;
+    });
+    return differing;
 }
 
 void CloseGame(launcher_test::LauncherGame& game, HWND gameWindow)

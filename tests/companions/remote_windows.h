@@ -24,8 +24,10 @@ RECT WindowRect(HWND window);
 SIZE ClientSize(HWND window);
 // The screen's pixels of a rectangle (as 0x00RRGGBB words, row by row).
 std::vector<DWORD> ScreenPixels(int x, int y, int width, int height);
-// Equal but for the rounding a halftone stretch at 100 % may bring.
-bool CloseColours(DWORD a, DWORD b);
+// Waits (at most timeoutMs) until the screen at `at` shows the pixels `expected` of a width x height
+// area, as ScreenPixels gives them, but for the rounding a halftone stretch at 100 % may bring;
+// the number of pixels that still differ (0 when they came).
+size_t WaitForScreenPixels(POINT at, int width, int height, const std::vector<DWORD>& expected, DWORD timeoutMs);
 // Closes the game once the launcher's watch timer has seen it; the launcher then ends, with no box.
 void CloseGame(launcher_test::LauncherGame& game, HWND gameWindow);
 
