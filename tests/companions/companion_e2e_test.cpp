@@ -16,30 +16,22 @@
 #include "common/hub.h"
 #include "common/records.h"
 #include "common/texts.h"
+#include "tests/companions/remote_windows.h"
 #include "tests/launcher/launcher_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
+using companion_test::ClientSize;
+using companion_test::CloseGame;
+using companion_test::RemoteText;
+using companion_test::ScreenPixels;
+using companion_test::Send;
+using companion_test::SlotWindow;
+using companion_test::WindowRect;
 using launcher_test::LauncherGame;
 using launcher_test::WaitFor;
 using Words = std::vector<std::wstring>;
-
-// WM_GETTEXT is carried across processes.
-std::wstring RemoteText(HWND window)
-{
-    wchar_t text[512] = {};
-    DWORD_PTR got = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &got);
-    return text;
-}
-
-LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    DWORD_PTR reply = 0;
-    SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &reply);
-    return static_cast<LRESULT>(reply);
-}
 
 LRESULT SendRecord(HWND window, ULONG_PTR kind, const void* bytes, DWORD size)
 {
@@ -57,57 +49,6 @@ Words ComboList(HWND combo)
         words.push_back(text);
     }
     return words;
-}
-
-HWND SlotWindow(HWND hub, int slot) { return SlotToWindow(GetWindowLongW(hub, slot)); }
-
-RECT WindowRect(HWND window)
-{
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect;
-}
-
-// The screen's pixels of a rectangle (as 0x00RRGGBB words, row by row).
-std::vector<DWORD> ScreenPixels(int x, int y, int width, int height)
-{
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    BitBlt(dc, 0, 0, width, height, screen, x, y, SRCCOPY);
-    GdiFlush();
-    std::vector<DWORD> pixels(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + width * height);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    for (DWORD& pixel : pixels)
-        pixel &= 0xFFFFFF;
-    return pixels;
-}
-
-// Equal but for the rounding a halftone stretch at 100 % may bring.
-bool CloseColours(DWORD a, DWORD b)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        int difference = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-        if (difference > 8 || difference < -8)
-            return false;
-    }
-    return true;
-}
-
-void CloseGame(LauncherGame& game, HWND gameWindow)
-{
-    // The watch timer must have seen the game window before it goes.
-    EXPECT_TRUE(launcher_test::LetTheLauncherSeeTheGame(launcher_test::WaitHubWindow()));
-    PostMessageW(gameWindow, WM_CLOSE, 0, 0);
-    EXPECT_EQ(game.WaitExit(), 1);
-    EXPECT_TRUE(game.Boxes().empty()) << testing::PrintToString(game.Boxes());
 }
 
 class CompanionEndToEnd : public testing::Test {
@@ -280,22 +221,17 @@ TEST_F(TreasureMapEndToEnd, MapOfTheGamesPictureBesideItAtItsScale)
     ASSERT_NE(map, nullptr);
     EXPECT_FALSE(IsWindowVisible(map));
     HWND picture = GetDlgItem(map, 1000);
-    auto clientSize = [](HWND window) {
-        RECT client{};
-        GetClientRect(window, &client);
-        return SIZE{client.right, client.bottom};
-    };
 
     SetForegroundWindow(gameWindow);
     // From this process the steps of a capture can be seen one by one: wait for the last of them,
     // the picture control at the map's size.
     ASSERT_TRUE(NoticeUntil(map, [&] {
         RECT shown = WindowRect(picture);
-        return IsWindowVisible(map) != FALSE && shown.right - shown.left == 408 && clientSize(map).cx == 408;
+        return IsWindowVisible(map) != FALSE && shown.right - shown.left == 408 && ClientSize(map).cx == 408;
     }));
     EXPECT_NE(GetForegroundWindow(), map);
-    EXPECT_EQ(clientSize(map).cx, 408);
-    EXPECT_EQ(clientSize(map).cy, 312);
+    EXPECT_EQ(ClientSize(map).cx, 408);
+    EXPECT_EQ(ClientSize(map).cy, 312);
     RECT pictureRect = WindowRect(picture);
     EXPECT_EQ(pictureRect.right - pictureRect.left, 408);
     EXPECT_EQ(pictureRect.bottom - pictureRect.top, 312);
@@ -310,24 +246,18 @@ TEST_F(TreasureMapEndToEnd, MapOfTheGamesPictureBesideItAtItsScale)
     EXPECT_GT(std::count(expected.begin(), expected.end(), 0u), 1000); // black ground
     EXPECT_LT(std::count(expected.begin(), expected.end(), 0u), 408 * 312 - 1000); // and the texts
     // The launcher paints the shown window in its own time.
-    size_t differing = 0;
-    EXPECT_TRUE(WaitFor(5000, [&] {
-        std::vector<DWORD> shown = ScreenPixels(pictureRect.left, pictureRect.top, 408, 312);
-        differing = 0;
-        for (size_t i = 0; i < shown.size(); ++i)
-            differing += !CloseColours(shown[i], expected[i]);
-        return differing == 0;
-    })) << differing << " pixels differ";
+    EXPECT_EQ(companion_test::WaitForScreenPixels({pictureRect.left, pictureRect.top}, 408, 312, expected, 5000), 0u)
+        << "pixels differ";
 
     // A window of ours in slot 36 as the scaler's: client height 1200 over the game's 600.
     HWND scaler = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 1200, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
-    ASSERT_EQ(clientSize(scaler).cy, 1200);
+    ASSERT_EQ(ClientSize(scaler).cy, 1200);
     SetWindowLongW(hub, HUB_SCALER_HWND, WindowToSlot(scaler));
     EXPECT_TRUE(NoticeUntil(map, [&] {
-        return WindowRect(picture).right - WindowRect(picture).left == 816 && clientSize(map).cx == 816;
+        return WindowRect(picture).right - WindowRect(picture).left == 816 && ClientSize(map).cx == 816;
     }));
-    EXPECT_EQ(clientSize(map).cy, 624);
+    EXPECT_EQ(ClientSize(map).cy, 624);
     EXPECT_EQ(WindowRect(picture).right - WindowRect(picture).left, 816);
     EXPECT_EQ(WindowRect(map).left, WindowRect(scaler).right);
     EXPECT_EQ(WindowRect(map).top, WindowRect(scaler).top);
@@ -339,7 +269,7 @@ TEST_F(TreasureMapEndToEnd, MapOfTheGamesPictureBesideItAtItsScale)
     SetWindowPos(gameWindow, nullptr, desktop.right - 700, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ASSERT_TRUE(WaitFor(5000, [&] { return WindowRect(gameWindow).left == desktop.right - 700; }));
     EXPECT_TRUE(NoticeUntil(map, [&] { return WindowRect(map).right == desktop.right; }));
-    EXPECT_EQ(clientSize(map).cx, 408);
+    EXPECT_EQ(ClientSize(map).cx, 408);
     EXPECT_LT(WindowRect(map).left, WindowRect(gameWindow).right);
 
     CloseGame(game, gameWindow);
