@@ -9,65 +9,16 @@
 #include <string>
 
 #include "common/hub.h"
-#include "common/program_start.h"
 #include "common/settings_store.h"
 #include "config/main_dlg.h"
+#include "tests/config_run/config_run_fixture.h"
 #include "tests/launcher/launcher_fixture.h"
 #include "tests/support/test_support.h"
 
+using namespace config_run;
 using namespace launcher_test;
 
 namespace {
-
-int TestLanguageIndex() { return qvt_test::TestLanguage() == "ja" ? 1 : 0; }
-
-std::wstring ConfigTitle(int language)
-{
-    return MainDialogTitle(language, FormatBuildLabelFor(QVT_BUILD_YEAR, QVT_BUILD_MONTH, QVT_BUILD_DAY,
-                                                         kReleaseSuffixes[kReleaseKind], language));
-}
-
-// Waits for a condition with a bounded wait; true when it came.
-template <typename Check> bool WaitFor(DWORD timeoutMs, Check check)
-{
-    DWORD start = GetTickCount();
-    while (!check()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(20);
-    }
-    return true;
-}
-
-HWND WaitConfigWindow(int language, DWORD timeoutMs = 15000)
-{
-    HWND window = nullptr;
-    WaitFor(timeoutMs, [&] {
-        window = FindWindowW(L"#32770", ConfigTitle(language).c_str());
-        return window != nullptr;
-    });
-    return window;
-}
-
-std::wstring TextOf(HWND window)
-{
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
-
-// Grows a file to `size` bytes with zeros at its end (a program stays runnable).
-bool PadFile(const std::wstring& path, LONGLONG size)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    LARGE_INTEGER end{};
-    end.QuadPart = size;
-    bool ok = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-    CloseHandle(file);
-    return ok;
-}
 
 std::string ReadAll(const std::wstring& path)
 {
@@ -78,16 +29,6 @@ std::string ReadAll(const std::wstring& path)
 
 bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The value of a key of the settings section, read from the file's bytes.
-std::string IniValue(const std::wstring& path, const std::string& key)
-{
-    for (const std::string& line : qvt_test::ReadLines(path)) {
-        if (line.rfind(key + "=", 0) == 0)
-            return line.substr(key.size() + 1);
-    }
-    return "<missing>";
-}
-
 size_t IniKeyCount(const std::wstring& path)
 {
     std::vector<std::string> lines = qvt_test::ReadLines(path);
@@ -95,50 +36,6 @@ size_t IniKeyCount(const std::wstring& path)
         return line.find('=') != std::string::npos;
     }));
 }
-
-// A running configuration program: the process and its main dialog.
-class ConfigRun {
-public:
-    ~ConfigRun()
-    {
-        if (process_.hProcess) {
-            if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
-                TerminateProcess(process_.hProcess, 99);
-            CloseHandle(process_.hProcess);
-        }
-    }
-    bool Start(const std::wstring& exe)
-    {
-        std::wstring commandLine = L"\"" + exe + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &process_))
-            return false;
-        CloseHandle(process_.hThread);
-        return true;
-    }
-    // A copy the launcher started: taken by its window.
-    bool Adopt(HWND window)
-    {
-        DWORD processId = 0;
-        GetWindowThreadProcessId(window, &processId);
-        process_.hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE,
-                                        processId);
-        return process_.hProcess != nullptr;
-    }
-    int WaitExit(DWORD timeoutMs = 15000)
-    {
-        if (!process_.hProcess || WaitForSingleObject(process_.hProcess, timeoutMs) != WAIT_OBJECT_0)
-            return -1;
-        DWORD code = 0;
-        GetExitCodeProcess(process_.hProcess, &code);
-        return static_cast<int>(code);
-    }
-
-private:
-    PROCESS_INFORMATION process_{};
-};
 
 // A game folder with one large program and the shipped configuration program.
 class ConfigFolder {

@@ -1,0 +1,94 @@
+#include "tests/config_run/config_run_fixture.h"
+
+#include "common/program_start.h"
+#include "config/main_dlg.h"
+#include "tests/launcher/launcher_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace config_run {
+
+int TestLanguageIndex() { return qvt_test::TestLanguage() == "ja" ? 1 : 0; }
+
+std::wstring ConfigTitle(int language)
+{
+    return MainDialogTitle(language, FormatBuildLabelFor(QVT_BUILD_YEAR, QVT_BUILD_MONTH, QVT_BUILD_DAY,
+                                                         kReleaseSuffixes[kReleaseKind], language));
+}
+
+HWND WaitConfigWindow(int language, DWORD timeoutMs)
+{
+    HWND window = nullptr;
+    launcher_test::WaitFor(timeoutMs, [&] {
+        window = FindWindowW(L"#32770", ConfigTitle(language).c_str());
+        return window != nullptr;
+    });
+    return window;
+}
+
+std::wstring TextOf(HWND window)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+bool PadFile(const std::wstring& path, LONGLONG size)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
+    bool ok = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return ok;
+}
+
+std::string IniValue(const std::wstring& path, const std::string& key)
+{
+    for (const std::string& line : qvt_test::ReadLines(path)) {
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    }
+    return "<missing>";
+}
+
+ConfigRun::~ConfigRun()
+{
+    if (process_.hProcess) {
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process_.hProcess, 99);
+        CloseHandle(process_.hProcess);
+    }
+}
+
+bool ConfigRun::Start(const std::wstring& exe)
+{
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process_))
+        return false;
+    CloseHandle(process_.hThread);
+    return true;
+}
+
+bool ConfigRun::Adopt(HWND window)
+{
+    GetWindowThreadProcessId(window, &process_.dwProcessId);
+    process_.hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE,
+                                    process_.dwProcessId);
+    return process_.hProcess != nullptr;
+}
+
+int ConfigRun::WaitExit(DWORD timeoutMs)
+{
+    if (!process_.hProcess || WaitForSingleObject(process_.hProcess, timeoutMs) != WAIT_OBJECT_0)
+        return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return static_cast<int>(code);
+}
+
+} // namespace config_run
