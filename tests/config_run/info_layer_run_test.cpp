@@ -27,15 +27,19 @@ constexpr int kFrame = 1005;
 constexpr int kStamina = 1000;
 constexpr int kKelvane = 1002;
 constexpr int kQuestNpcDir = 1004;
-constexpr int kFontHeight = 14; // the game's font: "font -14 Arial"
+constexpr int kFontHeight = 14; // the game's font: "font -14 <face>"
+
+// The game's font face: a Japanese one for the Japanese game, as its players have.
+const char* GameFace() { return TestLanguageIndex() ? "IPAGothic" : "Arial"; }
 
 // The game: the title screen's text (whose font the library keeps), a loaded save, then its main
 // view drawn again and again (one frame every 40 ms) until the test closes it.
 std::string MainViewScenario()
 {
-    std::string scenario = "window Ostrin ver 1.22\nmove 0 0\nplugins\nfont -14 Arial\ncolor FFFFFF\n"
+    std::string scenario = "window Ostrin ver 1.22\nmove 0 0\nplugins\nfont -14 " + std::string(GameFace()) +
+                           "\ncolor FFFFFF\n"
                            "text 20 20 Ostrin version 1.22\n"
-                           "names Aldreth\nsavefiles save\\sav_A 7\nloadsave save\\sav_A\n"
+                           "pattern 6024 6024 4000\nnames Aldreth\nsavefiles save\\sav_A 7\nloadsave save\\sav_A\n"
                            "setword cdata 22 1000\nsetword cdata 52 30 40\nsetword gdata 90 5\n";
     for (int i = 0; i < 3000; ++i) {
         scenario += "clear\ntext 10 560 Welcome to Ostrin!\ncolor FFD700\ntext 300 495 1234 gp\ncolor FFFFFF\n"
@@ -94,7 +98,7 @@ std::wstring ControlText(HWND control)
 int WidthOfA()
 {
     HDC dc = GetDC(nullptr);
-    HFONT font = CreateFontW(-kFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial");
+    HFONT font = CreateFontA(-kFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, GameFace());
     HGDIOBJ old = SelectObject(dc, font);
     ABC abc{};
     GetCharABCWidthsW(dc, L'a', L'a', &abc);
@@ -202,7 +206,7 @@ TEST(InfoLayerRun, TheEditorOverTheRunningGameShowsItsTextsAndSavesADraggedLabel
         << "slot 0 is " << GetWindowLongW(hub, HUB_GAME_HWND);
     EXPECT_TRUE(WaitFor(30000, [&] { return IniValue(ini, "lfHeight") == "-14"; }))
         << "lfHeight " << IniValue(ini, "lfHeight");
-    EXPECT_EQ(IniValue(ini, "lfFaceName"), "Arial");
+    EXPECT_EQ(IniValue(ini, "lfFaceName"), GameFace());
     EXPECT_EQ(GetFileAttributesW(table.c_str()), INVALID_FILE_ATTRIBUTES);
 
     ConfigRun config;
