@@ -1,5 +1,7 @@
 // Pictures of the settings dialogs for a person to look at: build/screenshots/conf_<name>_<lang>.bmp,
 // each opened by its opener as the page rows do, pictured from inside its loop, then cancelled.
+// The information-layer editor's pictures come from its own tests: over a stand-in window
+// (conf_info_layer) and over the running test game (conf_info_layer_game, tests/config_run).
 #include <gtest/gtest.h>
 
 #include "config/dialogs/feature_openers.h"

@@ -44,6 +44,15 @@ bool PadFile(const std::wstring& path, LONGLONG size)
     return ok;
 }
 
+std::string IniValue(const std::wstring& path, const std::string& key)
+{
+    for (const std::string& line : qvt_test::ReadLines(path)) {
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    }
+    return "<missing>";
+}
+
 ConfigRun::~ConfigRun()
 {
     if (process_.hProcess) {
@@ -67,11 +76,9 @@ bool ConfigRun::Start(const std::wstring& exe)
 
 bool ConfigRun::Adopt(HWND window)
 {
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    process_.dwProcessId = processId;
-    process_.hProcess =
-        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, processId);
+    GetWindowThreadProcessId(window, &process_.dwProcessId);
+    process_.hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE,
+                                    process_.dwProcessId);
     return process_.hProcess != nullptr;
 }
 

@@ -1,23 +1,25 @@
 #pragma once
-// The shipped QvtConfig.exe as a process that a test drives from outside: its start, its main
-// dialog found by caption, its exit code.
+// The shipped QvtConfig.exe as a process of its own, found by its main dialog's caption and driven
+// from outside.
 #include <windows.h>
 
 #include <string>
 
 namespace config_run_test {
 
-// 0 for the en run, 1 for the ja run.
+// 1 under the Japanese locale run, else 0.
 int TestLanguageIndex();
-// The main dialog's caption in that language.
+// The main dialog's caption in that language, with this build's label.
 std::wstring ConfigTitle(int language);
-// The main dialog, waiting up to timeoutMs; null when it did not come.
+// The main dialog of a running configuration program, waiting up to timeoutMs; null when none came.
 HWND WaitConfigWindow(int language, DWORD timeoutMs = 15000);
 std::wstring TextOf(HWND window);
 // Grows a file to `size` bytes with zeros at its end (a program stays runnable).
 bool PadFile(const std::wstring& path, LONGLONG size);
+// The value of a key of the settings section, read from the file's bytes ("<missing>" when absent).
+std::string IniValue(const std::wstring& path, const std::string& key);
 
-// A running configuration program: the process and its main dialog.
+// A running configuration program: the process, ended at the end if it is still running.
 class ConfigRun {
 public:
     ConfigRun() = default;
@@ -27,7 +29,7 @@ public:
     bool Start(const std::wstring& exe);
     // A copy the launcher started: taken by its window.
     bool Adopt(HWND window);
-    // The exit code, or -1 when it did not end within timeoutMs.
+    // The exit code, or -1 when the program did not end within timeoutMs.
     int WaitExit(DWORD timeoutMs = 15000);
     DWORD ProcessId() const { return process_.dwProcessId; }
 

@@ -31,16 +31,6 @@ std::string ReadAll(const std::wstring& path)
 
 bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The value of a key of the settings section, read from the file's bytes.
-std::string IniValue(const std::wstring& path, const std::string& key)
-{
-    for (const std::string& line : qvt_test::ReadLines(path)) {
-        if (line.rfind(key + "=", 0) == 0)
-            return line.substr(key.size() + 1);
-    }
-    return "<missing>";
-}
-
 size_t IniKeyCount(const std::wstring& path)
 {
     std::vector<std::string> lines = qvt_test::ReadLines(path);

@@ -8,20 +8,21 @@
 
 namespace {
 
+// Wide enough for the longest format under the Japanese dialog font too.
 const DialogItem kItems[] = {
-    {kButtonClass, 1000, 6, 6, 150, 12, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 0, L"Month / Day / Year"},
-    {kButtonClass, 1001, 6, 24, 150, 12, BS_AUTORADIOBUTTON, 0, L"Month (Jan, Feb, Mar, ...) / Day / Year"},
-    {kButtonClass, 1002, 6, 42, 150, 12, BS_AUTORADIOBUTTON, 0, L"Day / Month / Year"},
-    {kButtonClass, 1003, 6, 60, 150, 12, BS_AUTORADIOBUTTON, 0, L"Day / Month (Jan, Feb, Mar, ...) / Year"},
-    {kButtonClass, IDOK, 30, 96, 60, 18, WS_TABSTOP | BS_DEFPUSHBUTTON | WS_GROUP, 0, L"OK"},
-    {kButtonClass, IDCANCEL, 96, 96, 60, 18, WS_TABSTOP, 0, L"Cancel"},
+    {kButtonClass, 1000, 6, 6, 186, 12, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 0, L"Month / Day / Year"},
+    {kButtonClass, 1001, 6, 24, 186, 12, BS_AUTORADIOBUTTON, 0, L"Month (Jan, Feb, Mar, ...) / Day / Year"},
+    {kButtonClass, 1002, 6, 42, 186, 12, BS_AUTORADIOBUTTON, 0, L"Day / Month / Year"},
+    {kButtonClass, 1003, 6, 60, 186, 12, BS_AUTORADIOBUTTON, 0, L"Day / Month (Jan, Feb, Mar, ...) / Year"},
+    {kButtonClass, IDOK, 66, 96, 60, 18, WS_TABSTOP | BS_DEFPUSHBUTTON | WS_GROUP, 0, L"OK"},
+    {kButtonClass, IDCANCEL, 132, 96, 60, 18, WS_TABSTOP, 0, L"Cancel"},
 };
 
 } // namespace
 
 void CConfDateFormatDlg::BuildTemplate(CDialogTemplate& tmpl)
 {
-    tmpl.Build({texts::ConfDateFormatDlg, 162, 120}, kItems);
+    tmpl.Build({texts::ConfDateFormatDlg, 198, 120}, kItems);
 }
 
 bool CConfDateFormatDlg::OnInitDialog()

@@ -13,9 +13,10 @@ const TextPair kFullscreen{L"Fullscreen", L"フルスクリーン"};
 const TextPair kNearest{L"Nearest", L"補間しない"};
 const TextPair kMagnification{L"Magnification:", L"拡大倍率:"};
 
+// The check boxes are wide enough for their Japanese texts.
 const DialogItem kItems[] = {
-    {kButtonClass, CConfOstrinScaler::kFullscreenId, 6, 6, 54, 12, BS_AUTOCHECKBOX | WS_TABSTOP, 0, kFullscreen},
-    {kButtonClass, CConfOstrinScaler::kNearestId, 66, 6, 54, 12, BS_AUTOCHECKBOX | WS_TABSTOP, 0, kNearest},
+    {kButtonClass, CConfOstrinScaler::kFullscreenId, 6, 6, 78, 12, BS_AUTOCHECKBOX | WS_TABSTOP, 0, kFullscreen},
+    {kButtonClass, CConfOstrinScaler::kNearestId, 90, 6, 78, 12, BS_AUTOCHECKBOX | WS_TABSTOP, 0, kNearest},
     {kStaticClass, -1, 6, 24, 54, 12, 0, 0, kMagnification},
     {kComboBoxClass, CConfOstrinScaler::kMagnificationId, 66, 24, 36, 12, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0,
      {}},

@@ -37,31 +37,32 @@ const TextPair kHungryOnly{L"Show when 'Hungry' or less", L"空腹以下の時�
 
 constexpr DWORD kFirstRadio = BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP;
 
+// The format notes wrap to four lines (five for the first, in English): each has room for them.
 const DialogItem kItems[] = {
-    {kButtonClass, -1, 6, 6, 180, 192, BS_GROUPBOX, 0, kFormat},
+    {kButtonClass, -1, 6, 6, 180, 214, BS_GROUPBOX, 0, kFormat},
     {kButtonClass, 1000, 18, 24, 156, 12, kFirstRadio, 0, kFormat1},
-    {kStaticClass, -1, 30, 36, 144, 24, 0, 0, kFormat1Note},
-    {kButtonClass, 1001, 18, 66, 156, 12, BS_AUTORADIOBUTTON, 0, kFormat2},
-    {kStaticClass, -1, 30, 78, 144, 24, 0, 0, kFormat2Note},
-    {kButtonClass, 1002, 18, 108, 156, 12, BS_AUTORADIOBUTTON, 0, kFormat3},
-    {kStaticClass, -1, 30, 120, 144, 24, 0, 0, kFormat3Note},
-    {kButtonClass, 1003, 18, 150, 156, 12, BS_AUTORADIOBUTTON, 0, kFormat4},
-    {kStaticClass, -1, 30, 162, 144, 24, 0, 0, kFormat4Note},
+    {kStaticClass, -1, 30, 36, 144, 40, 0, 0, kFormat1Note},
+    {kButtonClass, 1001, 18, 78, 156, 12, BS_AUTORADIOBUTTON, 0, kFormat2},
+    {kStaticClass, -1, 30, 90, 144, 32, 0, 0, kFormat2Note},
+    {kButtonClass, 1002, 18, 124, 156, 12, BS_AUTORADIOBUTTON, 0, kFormat3},
+    {kStaticClass, -1, 30, 136, 144, 32, 0, 0, kFormat3Note},
+    {kButtonClass, 1003, 18, 170, 156, 12, BS_AUTORADIOBUTTON, 0, kFormat4},
+    {kStaticClass, -1, 30, 182, 144, 32, 0, 0, kFormat4Note},
     {kButtonClass, -1, 198, 6, 180, 126, BS_GROUPBOX, 0, kPosition},
     {kButtonClass, 1004, 210, 24, 156, 12, kFirstRadio, 0, kPosition1},
     {kStaticClass, -1, 222, 36, 144, 24, 0, 0, kPosition1Note},
     {kButtonClass, 1005, 210, 66, 156, 12, BS_AUTORADIOBUTTON, 0, kPosition2},
     {kStaticClass, -1, 222, 78, 144, 24, 0, 0, kPosition2Note},
     {kButtonClass, 1006, 210, 108, 156, 12, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0, kHungryOnly},
-    {kButtonClass, IDOK, 252, 180, 60, 18, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, L"OK"},
-    {kButtonClass, IDCANCEL, 318, 180, 60, 18, WS_TABSTOP, 0, texts::Cancel},
+    {kButtonClass, IDOK, 252, 202, 60, 18, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, L"OK"},
+    {kButtonClass, IDCANCEL, 318, 202, 60, 18, WS_TABSTOP, 0, texts::Cancel},
 };
 
 } // namespace
 
 void CConfSatietyFormatDlg::BuildTemplate(CDialogTemplate& tmpl)
 {
-    tmpl.Build({texts::ConfSatietyFormatDlg, 384, 204}, kItems);
+    tmpl.Build({texts::ConfSatietyFormatDlg, 384, 226}, kItems);
 }
 
 bool CConfSatietyFormatDlg::OnInitDialog()

@@ -16,27 +16,30 @@ const TextPair kFileFormat{L"File format", L"保存形式"};
 const TextPair kPng{L"PNG (Highest Quality)", L"PNG（最高品質）"};
 const TextPair kQuality{L"Quality:", L"画質："};
 
+// The crop-range label and the check box take two lines where their text needs them (the Japanese
+// texts are longer than the row); everything below sits 6 units lower for it.
 const DialogItem kItems[] = {
-    {kStaticClass, -1, 6, 8, 160, 8, 0, 0, kCropRange},
+    {kStaticClass, -1, 6, 8, 180, 16, 0, 0, kCropRange},
     {kComboBoxClass, CConfScreenshotDlg::kRangeId, 192, 6, 102, 30, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, {}},
-    {kButtonClass, CConfScreenshotDlg::kIncludeFrameId, 6, 24, 221, 10, BS_AUTOCHECKBOX | WS_TABSTOP, 0, kIncludeFrame},
-    {kButtonClass, -1, 6, 48, 288, 72, BS_GROUPBOX, WS_EX_TRANSPARENT, kFileFormat},
-    {kButtonClass, CConfScreenshotDlg::kPngId, 18, 66, 97, 10, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 0, kPng},
-    {kButtonClass, CConfScreenshotDlg::kJpegId, 18, 90, 48, 10, BS_AUTORADIOBUTTON, 0, L"JPEG"},
-    {kStaticClass, -1, 72, 91, 27, 8, 0, 0, kQuality},
-    {TRACKBAR_CLASSW, CConfScreenshotDlg::kQualityBarId, 102, 88, 100, 15, TBS_BOTH | TBS_NOTICKS | WS_TABSTOP | WS_GROUP,
+    {kButtonClass, CConfScreenshotDlg::kIncludeFrameId, 6, 27, 288, 20, BS_AUTOCHECKBOX | BS_MULTILINE | WS_TABSTOP, 0,
+     kIncludeFrame},
+    {kButtonClass, -1, 6, 54, 288, 72, BS_GROUPBOX, WS_EX_TRANSPARENT, kFileFormat},
+    {kButtonClass, CConfScreenshotDlg::kPngId, 18, 72, 97, 10, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 0, kPng},
+    {kButtonClass, CConfScreenshotDlg::kJpegId, 18, 96, 48, 10, BS_AUTORADIOBUTTON, 0, L"JPEG"},
+    {kStaticClass, -1, 72, 97, 27, 8, 0, 0, kQuality},
+    {TRACKBAR_CLASSW, CConfScreenshotDlg::kQualityBarId, 102, 94, 100, 15, TBS_BOTH | TBS_NOTICKS | WS_TABSTOP | WS_GROUP,
      0, {}},
-    {kEditClass, CConfScreenshotDlg::kQualityEditId, 204, 88, 18, 14, WS_BORDER | WS_TABSTOP | ES_NUMBER, 0, {}},
-    {kStaticClass, CConfScreenshotDlg::kQualityNameId, 228, 91, 57, 8, 0, 0, {}},
-    {kButtonClass, IDOK, 168, 132, 60, 18, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, L"OK"},
-    {kButtonClass, IDCANCEL, 235, 132, 60, 18, WS_TABSTOP, 0, texts::Cancel},
+    {kEditClass, CConfScreenshotDlg::kQualityEditId, 204, 94, 18, 14, WS_BORDER | WS_TABSTOP | ES_NUMBER, 0, {}},
+    {kStaticClass, CConfScreenshotDlg::kQualityNameId, 228, 97, 57, 8, 0, 0, {}},
+    {kButtonClass, IDOK, 168, 138, 60, 18, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, L"OK"},
+    {kButtonClass, IDCANCEL, 235, 138, 60, 18, WS_TABSTOP, 0, texts::Cancel},
 };
 
 } // namespace
 
 void CConfScreenshotDlg::BuildTemplate(CDialogTemplate& tmpl)
 {
-    tmpl.Build({texts::ConfScreenshotDlg, 300, 156}, kItems);
+    tmpl.Build({texts::ConfScreenshotDlg, 300, 162}, kItems);
 }
 
 bool CConfScreenshotDlg::OnInitDialog()

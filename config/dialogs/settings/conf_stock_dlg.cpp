@@ -38,10 +38,11 @@ const DialogItem kItems[] = {
     {kStaticClass, -1, 162, 30, 42, 72, SS_RIGHT, 0, kType1Sample},
     {kStaticClass, -1, 288, 30, 42, 72, SS_RIGHT, 0, kType2Sample},
     {kStaticClass, -1, 414, 30, 42, 72, SS_RIGHT, 0, kType3Sample},
-    {kStaticClass, -1, 12, 114, 108, 48, 0, 0, kPlainNote},
-    {kStaticClass, -1, 138, 114, 108, 48, 0, 0, kType1Note},
-    {kStaticClass, -1, 264, 114, 108, 48, 0, 0, kType2Note},
-    {kStaticClass, -1, 390, 114, 108, 48, 0, 0, kType3Note},
+    // Seven lines for the longest (Japanese) explanations, in the space left under the samples.
+    {kStaticClass, -1, 12, 106, 108, 60, 0, 0, kPlainNote},
+    {kStaticClass, -1, 138, 106, 108, 60, 0, 0, kType1Note},
+    {kStaticClass, -1, 264, 106, 108, 60, 0, 0, kType2Note},
+    {kStaticClass, -1, 390, 106, 108, 60, 0, 0, kType3Note},
     {kButtonClass, IDOK, 378, 180, 60, 18, WS_TABSTOP | BS_DEFPUSHBUTTON | WS_GROUP, 0, L"OK"},
     {kButtonClass, IDCANCEL, 444, 180, 60, 18, WS_TABSTOP, 0, texts::Cancel},
 };

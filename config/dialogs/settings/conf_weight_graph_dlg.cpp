@@ -25,9 +25,10 @@ constexpr DWORD kEditStyle = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
         {kButtonClass, first + 2, 168, y, 48, 12, WS_TABSTOP, 0, texts::Select}
 
 const DialogItem kItems[] = {
-    {kStaticClass, -1, 6, 6, 48, 12, 0, 0, kGraphPosition},
-    {kButtonClass, CConfWeightGraphDlg::kLeftId, 60, 6, 36, 12, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 0, kLeft},
-    {kButtonClass, CConfWeightGraphDlg::kRightId, 102, 6, 36, 12, BS_AUTORADIOBUTTON, 0, kRight},
+    // The position label takes one line of its Japanese text; the radios follow it.
+    {kStaticClass, -1, 6, 6, 72, 12, 0, 0, kGraphPosition},
+    {kButtonClass, CConfWeightGraphDlg::kLeftId, 84, 6, 36, 12, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 0, kLeft},
+    {kButtonClass, CConfWeightGraphDlg::kRightId, 126, 6, 36, 12, BS_AUTORADIOBUTTON, 0, kRight},
     QVT_COLOR_ROW(24, kGain, 1002),
     QVT_COLOR_ROW(42, kCurrent, 1005),
     QVT_COLOR_ROW(60, kLose, 1008),
