@@ -77,6 +77,11 @@ TEST(WindowPlacementRun, TheLibrarysNoticeMovesTheGameWindowOnlyWithRestoreOn)
         ASSERT_TRUE(WaitFor(30000, [&] { return HasLine(game.GameResult(), "text "); }));
         const RECT opened = Outer(gameWindow);
         ASSERT_TRUE(LetTheLauncherSeeTheGame(hub));
+        // Whatever the first notice did, the game stands where it opened again; only the second
+        // notice, after the launcher has found the window, can move it now.
+        SetWindowPos(gameWindow, nullptr, 100, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ASSERT_TRUE(WaitFor(10000, [&] { return Outer(gameWindow).left == 100 && Outer(gameWindow).top == 50; }))
+            << Describe(Outer(gameWindow));
         ASSERT_TRUE(qvt_test::WriteFileBytes(game.GameFolder() + L"\\seen.txt", "1"));
 
         // The game's thread went on past the second notice.
