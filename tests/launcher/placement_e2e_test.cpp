@@ -8,9 +8,11 @@
 #include <string>
 
 #include "common/hub.h"
+#include "common/ui/dialog_template.h"
 #include "common/zcsv_table.h"
 #include "launcher/hub_commands.h"
 #include "tests/launcher/launcher_fixture.h"
+#include "tests/ui/screenshot.h"
 
 using namespace launcher_test;
 
@@ -54,6 +56,32 @@ void MoveBy(HWND window, int dx, int dy)
 {
     RECT rect = Outer(window);
     SetWindowPos(window, nullptr, rect.left + dx, rect.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+INT_PTR CALLBACK NoDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// Dialog units of the launcher's companion dialogs in pixels, in the language's template font.
+// MapDialogRect reads only dialogs of the calling process, so a dialog of the same font made here
+// converts them.
+RECT DialogUnitsInPixels(RECT units, int language)
+{
+    const int saved = LanguageIndex;
+    LanguageIndex = language;
+    CDialogTemplate tmpl;
+    tmpl.Begin({L"units", 10, 10, kFixedDialogStyle});
+    LanguageIndex = saved;
+    HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), tmpl.Get(), nullptr, NoDialogProc, 0);
+    MapDialogRect(dialog, &units);
+    DestroyWindow(dialog);
+    return units;
+}
+
+std::wstring PicturePath(const wchar_t* name)
+{
+    std::wstring folder = qvt_test::BuildDir() + L"\\screenshots";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    std::string lang = qvt_test::TestLanguage();
+    return folder + L"\\" + name + L"_" + std::wstring(lang.begin(), lang.end()) + L".bmp";
 }
 
 // Runs a tray command and returns once the launcher has handled it. A posted command followed by a
@@ -186,7 +214,9 @@ TEST(WindowPlacementRun, EveryCompanionInRowOrderAndTheResetLayout)
     LauncherGame game(L"placement-all");
     game.WriteIni({L"iLanguage=-1", L"enLogVadavuvu=1", L"enLogVadavuvu_FullLog=1", L"enMusicVadavuvu=1",
                    L"enQuickSearch=1", L"enPetInfo=1", L"enItemInfo=1"});
-    game.WriteScenario("window Ostrin placement test\nmove 100 50\npump 60000\n");
+    // After the reset the game shows a frame, for the picture.
+    game.WriteScenario("window Ostrin placement test\nmove 100 50\nfont -24 Arial\ncolor FFD700\n"
+                       "text 40 40 The game window after the reset\nwaitfile reset.txt 60000\nframe\npump 60000\n");
     ASSERT_TRUE(game.Start());
     HWND hub = WaitHubWindow();
     HWND gameWindow = game.WaitGameWindow();
@@ -214,37 +244,71 @@ TEST(WindowPlacementRun, EveryCompanionInRowOrderAndTheResetLayout)
         Command(hub, TRAY_WP_SAVE);
         return saved.Load(file) == 1 && saved.RowCount() == 7;
     }));
+    EXPECT_EQ(saved.ColumnCount(), 6);
     const wchar_t* ids[] = {L"Ostrin", L"LogEx", L"LogEx_Child", L"MusicControl", L"QuickSearch", L"PetInfo", L"ItemInfo"};
-    for (int i = 0; i < 7; ++i)
+    const HWND windows[] = {gameWindow, logWindow, extractedWindow, music, quickSearch, pet, item};
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(saved.GetCell(i, 0), ids[i]) << i;
-    const RECT petSaved = Normal(pet);
-    EXPECT_EQ(saved.GetCellInt(5, L"rcNormalPosition.left", -1), petSaved.left);
-    EXPECT_EQ(saved.GetCellInt(5, L"rcNormalPosition.bottom", -1), petSaved.bottom);
+        const RECT cells{saved.GetCellInt(i, L"rcNormalPosition.left", -1), saved.GetCellInt(i, L"rcNormalPosition.top", -1),
+                         saved.GetCellInt(i, L"rcNormalPosition.right", -1),
+                         saved.GetCellInt(i, L"rcNormalPosition.bottom", -1)};
+        EXPECT_TRUE(SameRect(cells, Normal(windows[i]))) << i << ": " << Describe(cells) << " saved, "
+                                                         << Describe(Normal(windows[i]));
+        EXPECT_EQ(saved.GetCellInt(i, L"showCmd", -1), IsWindowVisible(windows[i]) ? 1 : 0) << i;
+    }
 
-    // Reset: pixel places from the work area's bottom edge, dialog-unit places from its width and
-    // height (the item window ends where the pet window begins).
+    // Reset: the game at the origin with its size; pixel places from the work area's bottom edge,
+    // dialog-unit places from its width and height in each window's dialog font.
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const LONG width = work.right - work.left;
     const LONG height = work.bottom - work.top;
+    const LONG bottom = work.bottom;
+    const RECT musicUnits = DialogUnitsInPixels({-276, -222, 0, 0}, language);
+    const RECT petUnits = DialogUnitsInPixels({-520, 0, 0, 400}, language);
+    const RECT itemUnits = DialogUnitsInPixels({-700, 0, -520, 240}, language);
+    const RECT gameBefore = Outer(gameWindow);
     ASSERT_TRUE(Command(hub, TRAY_WP_RESET));
     EXPECT_TRUE(WaitFor(10000, [&] { return Outer(gameWindow).left == 0 && Outer(gameWindow).top == 0; }))
         << Describe(Outer(gameWindow));
-    EXPECT_TRUE(SameRect(Outer(quickSearch), RECT{0, work.bottom - 390, 541, work.bottom - 360}))
-        << Describe(Outer(quickSearch));
-    const RECT petNow = Outer(pet);
-    const RECT itemNow = Outer(item);
-    const RECT musicNow = Outer(music);
-    EXPECT_EQ(petNow.right, width) << Describe(petNow);
-    EXPECT_EQ(petNow.top, 0) << Describe(petNow);
-    EXPECT_GT(petNow.bottom, 0);
-    EXPECT_LT(petNow.left, petNow.right);
-    EXPECT_EQ(itemNow.right, petNow.left) << Describe(itemNow) << " / " << Describe(petNow);
-    EXPECT_EQ(itemNow.top, 0);
-    EXPECT_LT(itemNow.left, itemNow.right);
-    EXPECT_EQ(musicNow.right, width) << Describe(musicNow);
-    EXPECT_EQ(musicNow.bottom, height) << Describe(musicNow);
-    EXPECT_LT(musicNow.left, musicNow.right);
+    const RECT gameNow = Outer(gameWindow);
+    EXPECT_EQ(gameNow.right - gameNow.left, gameBefore.right - gameBefore.left);
+    EXPECT_EQ(gameNow.bottom - gameNow.top, gameBefore.bottom - gameBefore.top);
+    const struct {
+        const char* name;
+        HWND window;
+        RECT expected;
+    } placed[] = {
+        {"log", logWindow, {0, bottom - 360, 640, bottom}},
+        {"extracted log", extractedWindow, {640, bottom - 360, 1280, bottom}},
+        {"music", music, {width + musicUnits.left, height + musicUnits.top, width, height}},
+        {"quick search", quickSearch, {0, bottom - 390, 541, bottom - 360}},
+        {"pet", pet, {width + petUnits.left, 0, width, petUnits.bottom}},
+        {"item", item, {width + itemUnits.left, 0, width + itemUnits.right, itemUnits.bottom}},
+    };
+    for (const auto& p : placed)
+        EXPECT_TRUE(SameRect(Outer(p.window), p.expected))
+            << p.name << ": " << Describe(Outer(p.window)) << " want " << Describe(p.expected);
+    // The item window ends where the pet window begins.
+    EXPECT_EQ(Outer(item).right, Outer(pet).left);
+
+    // A picture of the whole screen: the game with a frame drawn after the reset, every companion
+    // window painted at its new place.
+    ASSERT_TRUE(qvt_test::WriteFileBytes(game.GameFolder() + L"\\reset.txt", "1"));
+    ASSERT_TRUE(WaitFor(30000, [&] {
+        for (const std::string& line : game.GameResult())
+            if (line == "frame 1")
+                return true;
+        return false;
+    }));
+    for (const auto& p : placed)
+        RedrawWindow(p.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    size_t colours = 0;
+    HDC screen = GetDC(nullptr);
+    EXPECT_TRUE(SavePictureFromDc(screen, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                  PicturePath(L"placement_reset"), &colours));
+    ReleaseDC(nullptr, screen);
+    EXPECT_GT(colours, 1u);
 
     PostMessageW(gameWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitExit(), 1);
