@@ -122,17 +122,17 @@ struct OverlayRun {
     Dump extra; // extra.bmp, when the scenario dumps one
 };
 
-// The game window, its font captured from the title text, the game's language read from its
-// config.txt; then the scenario, and the back buffer dumped at the end.
+// The game window, the game's language read from its config.txt, the font captured from the title
+// text; then the scenario, and the back buffer dumped at the end.
 OverlayRun RunWithDump(const std::wstring& name, const std::string& scenario, std::vector<std::string> ini)
 {
     const GameTexts& texts = Texts();
     TempDir folder(name);
     GameRunOptions options;
-    options.scenario = std::string("window Ostrin ver 1.22\nplugins\nfont -12 ") + texts.font +
-                       "\ncolor FFFFFF\ntext 20 20 Ostrin version 1.22\n"
-                       "writefile config.txt language.\\x09\"" + texts.configDigit + "\"\\x0d\\x0a\nreadfile config.txt\n" +
-                       scenario + "dumpbmp overlay.bmp\nexit 5\n";
+    // The game reads its config.txt before it draws anything.
+    options.scenario = std::string("window Ostrin ver 1.22\nplugins\n") + "writefile config.txt language.\\x09\"" +
+                       texts.configDigit + "\"\\x0d\\x0a\nreadfile config.txt\nfont -12 " + texts.font +
+                       "\ncolor FFFFFF\ntext 20 20 Ostrin version 1.22\n" + scenario + "dumpbmp overlay.bmp\nexit 5\n";
     ini.insert(ini.begin(), texts.japanese ? "iLanguage=1" : "iLanguage=0");
     options.qvtIni = qvt_test::QvtIni(ini);
     options.probeLanguage = texts.japanese ? L"ja" : L"en";
