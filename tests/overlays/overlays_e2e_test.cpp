@@ -316,7 +316,8 @@ TEST(OverlaysEndToEnd, WeightGraphBesideAnItemList)
             s += "text 234 " + std::to_string(124 + 19 * r) + " " + rows[r] + "\n";
         return s + then;
     };
-    auto listHeader = [&](const char* header) { return "text 210 " + std::to_string(headerY) + " " + header + "\n"; };
+    // Left of the weight header, clear of the graph's frame (x 106..129).
+    auto listHeader = [&](const char* header) { return "text 132 " + std::to_string(headerY) + " " + header + "\n"; };
     std::string s = "pattern 6024 6024 4000\n" + kSave + "text 10 560 Welcome to Fake Town. \n";
     for (int p = 0; p < 4; ++p)
         s += "listindex " + std::to_string(p) + " " + std::to_string(10 + p) + "\n";
