@@ -153,7 +153,9 @@ std::string FramesForASecond()
     return frames + "frame\n";
 }
 
-const std::string kSave = "names Aldreth\nsavefiles save\\sav_A 7\nloadsave save\\sav_A\n";
+// A loaded save, with the heap blocks in which the library finds the inventory index (without
+// them it reports the index missing in a message box, as it must).
+const std::string kSave = "pattern 6024 6024 4000\nnames Aldreth\nsavefiles save\\sav_A 7\nloadsave save\\sav_A\n";
 
 // Scenario commands that save the back buffer and the window as it shows on the screen into the
 // build folder, for a person to look at; returns their paths through `pictures`.
@@ -253,6 +255,7 @@ TEST(OverlaysEndToEnd, MainViewShowsEveryOverlayInItsPlace)
     ASSERT_EQ(result.dump.width, 800) << run.Dump();
     EXPECT_EQ(GameRunResult::Count(run.result, "setword -1"), 0) << run.Dump();
     ASSERT_EQ(GameRunResult::Find(run.result, "drawtrace "), "drawtrace 1") << run.Dump();
+    EXPECT_EQ(GameRunResult::Find(run.watchdogLog, "box "), "") << "the game's arrays are all found";
 
     // Each status word's number beside it, white on black: x + 80 in an English game, x + 50 in a
     // Japanese one.
@@ -318,7 +321,7 @@ TEST(OverlaysEndToEnd, WeightGraphBesideAnItemList)
     };
     // Left of the weight header, clear of the graph's frame (x 106..129).
     auto listHeader = [&](const char* header) { return "text 132 " + std::to_string(headerY) + " " + header + "\n"; };
-    std::string s = "pattern 6024 6024 4000\n" + kSave + "text 10 560 Welcome to Fake Town. \n";
+    std::string s = kSave + "text 10 560 Welcome to Fake Town. \n";
     for (int p = 0; p < 4; ++p)
         s += "listindex " + std::to_string(p) + " " + std::to_string(10 + p) + "\n";
     // The selected row names item 10: 10 pieces of weight 2. Burden 100 of 100.
@@ -341,6 +344,7 @@ TEST(OverlaysEndToEnd, WeightGraphBesideAnItemList)
     ASSERT_EQ(run.exitCode, 5) << run.Dump();
     ASSERT_EQ(GameRunResult::Find(run.result, "drawtrace "), "drawtrace 1") << run.Dump();
     EXPECT_EQ(GameRunResult::Count(run.result, "setword -1"), 0) << run.Dump();
+    EXPECT_EQ(GameRunResult::Find(run.watchdogLog, "box "), "") << "the game's arrays are all found";
 
     // The bars of the five screens in order: bottom 472; 80 px per step up to 100 %, then 80 px per
     // 100 % up to 200 %, 80 px per 200 % up to 400 %.
