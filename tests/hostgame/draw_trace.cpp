@@ -1,9 +1,10 @@
-// What the in-game library draws into the game's pictures, seen from the game: TextOutA and
-// FillRect redirected in this process by the project's interception kit, each call made from
+// What the in-game library draws into the game's pictures, seen from the game: TextOutA, TextOutW,
+// FillRect and LineTo redirected in this process by the project's interception kit, each call made from
 // QvtDLL.dll written as a result line. Also keys pressed as the player presses them.
 //   draw text <x> <y> <text colour RRGGBB> <background mode> <background RRGGBB> <escaped text>
 //   draw wtext <x> <y> <text colour RRGGBB> <background mode> <background RRGGBB> <escaped UTF-8 text>
 //   draw fill <left> <top> <right> <bottom> <brush RRGGBB>
+//   draw line <from x> <from y> <to x> <to y> <pen RRGGBB>
 #include <windows.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@ namespace {
 decltype(&TextOutA) g_trueTextOutA = nullptr;
 decltype(&TextOutW) g_trueTextOutW = nullptr;
 decltype(&FillRect) g_trueFillRect = nullptr;
+decltype(&LineTo) g_trueLineTo = nullptr;
 bool g_traceAttached = false;
 
 bool CalledFromLibrary(void* returnAddress)
@@ -73,9 +75,22 @@ int WINAPI TraceFillRect(HDC dc, const RECT* rect, HBRUSH brush)
     return g_trueFillRect(dc, rect, brush);
 }
 
+BOOL WINAPI TraceLineTo(HDC dc, int x, int y)
+{
+    if (CalledFromLibrary(__builtin_return_address(0))) {
+        POINT from{};
+        GetCurrentPositionEx(dc, &from);
+        LOGPEN pen{};
+        GetObjectW(GetCurrentObject(dc, OBJ_PEN), sizeof pen, &pen);
+        HostgameResult("draw line %ld %ld %d %d %06lX", from.x, from.y, x, y, Rgb(pen.lopnColor));
+    }
+    return g_trueLineTo(dc, x, y);
+}
+
 } // namespace
 
-// drawtrace: from here on the library's TextOutA, TextOutW and FillRect calls are written as results.
+// drawtrace: from here on the library's TextOutA, TextOutW, FillRect and LineTo calls are written as
+// results.
 void CmdDrawTrace(const ScenarioLine&)
 {
     if (!g_traceAttached) {
@@ -84,11 +99,13 @@ void CmdDrawTrace(const ScenarioLine&)
         g_trueTextOutA = reinterpret_cast<decltype(&TextOutA)>(reinterpret_cast<void*>(GetProcAddress(gdi, "TextOutA")));
         g_trueTextOutW = reinterpret_cast<decltype(&TextOutW)>(reinterpret_cast<void*>(GetProcAddress(gdi, "TextOutW")));
         g_trueFillRect = reinterpret_cast<decltype(&FillRect)>(reinterpret_cast<void*>(GetProcAddress(user, "FillRect")));
+        g_trueLineTo = reinterpret_cast<decltype(&LineTo)>(reinterpret_cast<void*>(GetProcAddress(gdi, "LineTo")));
         DetourTransactionBegin();
         DetourUpdateThread(GetCurrentThread());
         DetourAttach(reinterpret_cast<void**>(&g_trueTextOutA), reinterpret_cast<void*>(TraceTextOutA));
         DetourAttach(reinterpret_cast<void**>(&g_trueTextOutW), reinterpret_cast<void*>(TraceTextOutW));
         DetourAttach(reinterpret_cast<void**>(&g_trueFillRect), reinterpret_cast<void*>(TraceFillRect));
+        DetourAttach(reinterpret_cast<void**>(&g_trueLineTo), reinterpret_cast<void*>(TraceLineTo));
         g_traceAttached = DetourTransactionCommit() == NO_ERROR;
     }
     HostgameResult("drawtrace %d", g_traceAttached ? 1 : 0);

@@ -386,8 +386,9 @@ void CmdSetWord(const ScenarioLine& line)
     HostgameResult("setword %d", written);
 }
 
-// The back buffer as a 24-bit bottom-up BMP file, for tests to read and people to look at.
-bool WriteBackBufferBmp(const std::string& path)
+// The picture selected into `dc` (the game's size) as a 24-bit bottom-up BMP file, for tests to
+// read and people to look at.
+bool WriteDcBmp(HDC dc, const std::string& path)
 {
     int width = HostgameWidth();
     int height = HostgameHeight();
@@ -400,8 +401,8 @@ bool WriteBackBufferBmp(const std::string& path)
     info.biCompression = BI_RGB;
     size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
     std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(height));
-    HBITMAP bitmap = static_cast<HBITMAP>(GetCurrentObject(HostgameBackDC(), OBJ_BITMAP));
-    int rows = GetDIBits(HostgameBackDC(), bitmap, 0, static_cast<UINT>(height), pixels.data(),
+    HBITMAP bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
+    int rows = GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(),
                          reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
     BITMAPFILEHEADER header{};
     header.bfType = 0x4D42;
@@ -416,6 +417,8 @@ bool WriteBackBufferBmp(const std::string& path)
     }
     return ok;
 }
+
+bool WriteBackBufferBmp(const std::string& path) { return WriteDcBmp(HostgameBackDC(), path); }
 
 // dumpbmp <file>: the back buffer as a BMP file (default "backbuffer.bmp").
 void CmdDumpBmp(const ScenarioLine& line)

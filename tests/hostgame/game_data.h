@@ -39,6 +39,8 @@ void CmdCharName(const ScenarioLine& line);
 void CmdDumpBmp(const ScenarioLine& line);
 // The back buffer as a 24-bit BMP file; false when it could not be written whole.
 bool WriteBackBufferBmp(const std::string& path);
+// The same of the picture selected into a memory DC of the game's size.
+bool WriteDcBmp(HDC dc, const std::string& path);
 void CmdListIndex(const ScenarioLine& line);
 void CmdHubWait(const ScenarioLine& line);
 void CmdDeleteFile(const ScenarioLine& line);

@@ -519,6 +519,7 @@ const Command kCommands[] = {
     {"setword", CmdSetWord, false},     {"charname", CmdCharName, false}, {"dumpbmp", CmdDumpBmp, true},
     // The window's input and the library's scaler popup (window_commands.cpp).
     {"inputlog", CmdInputLog, true},    {"scalerinfo", CmdScalerInfo, true}, {"scalerpost", CmdScalerPost, true},
+    {"windowshot", CmdWindowShot, true},
     // The files the game reads and writes (game_files.cpp).
     {"musiclist", CmdMusicList, false}, {"writeconst", CmdWriteConst, false},
     {"listindex", CmdListIndex, false},

@@ -76,3 +76,25 @@ void CmdScalerPost(const ScenarioLine& line)
     const LRESULT result = SendMessageW(scaler, message, wParam, lParam);
     HostgameResult("scalerpost %ld", static_cast<long>(result));
 }
+
+// windowshot <file>: the window's client area as it shows on the screen (the window's surface, which
+// Wine hands to the X server), as a BMP file. Copied with StretchBlt at 1:1, so the library's
+// BitBlt detour never takes the copy for a frame of the game.
+void CmdWindowShot(const ScenarioLine& line)
+{
+    std::string path = line.words.empty() ? "windowshot.bmp" : DecodeEscapes(line.words[0]);
+    HWND window = HostgameWindow();
+    HDC windowDc = GetDC(window);
+    HDC memory = CreateCompatibleDC(windowDc);
+    HBITMAP bitmap = CreateCompatibleBitmap(windowDc, HostgameWidth(), HostgameHeight());
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    GdiFlush();
+    bool ok = StretchBlt(memory, 0, 0, HostgameWidth(), HostgameHeight(), windowDc, 0, 0, HostgameWidth(),
+                         HostgameHeight(), SRCCOPY) &&
+              WriteDcBmp(memory, path);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, windowDc);
+    HostgameResult("windowshot %d", ok ? 1 : 0);
+}

@@ -1,6 +1,6 @@
 #pragma once
 // Test-game commands around its window: the input the window receives, and the library's scaler
-// popup (hub slot 36) as the game sees it.
+// popup (hub slot 36) as the game sees it, and the window as it shows on the screen.
 #include <windows.h>
 
 #include "tests/hostgame/scenario.h"
@@ -12,3 +12,4 @@ void LogGameInput(UINT message, WPARAM wParam, LPARAM lParam);
 void CmdInputLog(const ScenarioLine& line);
 void CmdScalerInfo(const ScenarioLine& line);
 void CmdScalerPost(const ScenarioLine& line);
+void CmdWindowShot(const ScenarioLine& line);
