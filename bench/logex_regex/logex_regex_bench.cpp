@@ -1,7 +1,9 @@
 // The rule walk with the regular-expression engine in use (the standard library's) against
 // Boost.Regex, on the benchmarks' 100-rule table: microseconds per line for each, and whether each
 // engine gives the rule tests' expected result for every case (ECMAScript syntax, case-sensitive).
-// The rule in the walk is the launcher's: plain keywords are compared as text in both walks.
+// Boost is also held to the rule tests' stack cases on the longest line (the standard engine meets
+// them in the rule tests; here it would take minutes under the emulator). The rule in the walk is
+// the launcher's: plain keywords are compared as text in both walks.
 #include <windows.h>
 
 #include <boost/regex.hpp>
@@ -43,7 +45,8 @@ public:
     {
         for (const LogKeywordRule& rule : rules_) {
             std::unique_ptr<boost::wregex> pattern;
-            if (rule.regex) {
+            // The rule set's length limit holds for either engine.
+            if (rule.regex && rule.keyword.size() <= kLogPatternMaxChars) {
                 try {
                     pattern = std::make_unique<boost::wregex>(rule.keyword, boost::regex_constants::ECMAScript);
                 } catch (...) {
@@ -131,6 +134,22 @@ int main()
         }
     }
 
+    // The stack cases, Boost only.
+    int boostStackWrong = 0;
+    const std::wstring longest(kLogLineMaxChars, L'a');
+    start = Now();
+    for (const LogStackCase& c : LogStackCases(kLogPatternMaxChars)) {
+        LogKeywordRule rule;
+        rule.keyword = c.pattern;
+        rule.regex = 1;
+        if (BoostRules({rule}).FindMatch(longest) != c.result) {
+            ++boostStackWrong;
+            std::printf("  Boost differs from the expectation on a stack case: pattern of %zu characters \"%.40ls\"\n",
+                        c.pattern.size(), c.pattern.c_str());
+        }
+    }
+    double boostStackSeconds = Now() - start;
+
     std::printf("rule walk, %zu rules, no match, mean of %d walks (Boost %d.%d.%d)\n", rules.size(), kWalks,
                 BOOST_VERSION / 100000, BOOST_VERSION / 100 % 1000, BOOST_VERSION % 100);
     std::printf("  standard library:  %8.1f us per line\n", standardUs);
@@ -139,5 +158,7 @@ int main()
     std::printf("  (Boost replaces the standard engine only at a ratio of 3 or more with every case right)\n");
     std::printf("rule-test cases wrong: standard %d, Boost %d (of %zu); sample lines matched differently: %d\n",
                 standardWrong, boostWrong, sizeof(kLogRuleCases) / sizeof(kLogRuleCases[0]), differ);
+    std::printf("stack cases on the longest line, Boost: %d wrong of %zu (%.1f s)\n", boostStackWrong,
+                LogStackCases(kLogPatternMaxChars).size(), boostStackSeconds);
     return found ? 2 : 0;
 }

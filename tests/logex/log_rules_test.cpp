@@ -150,26 +150,15 @@ TEST(LogRuleSet, MatcherSeesAtMostTheReceiveBuffer)
     EXPECT_EQ(set.FindMatch(line), 2);
 }
 
-// Patterns that make a backtracking matcher recurse once per character, on the longest line, on a
-// thread with the launcher's stack: they finish without overflowing the stack.
+// The stack cases on the longest line, on a thread with the launcher's stack: they finish without
+// overflowing the stack.
 DWORD WINAPI RunPathological(void* param)
 {
     auto* results = static_cast<std::vector<int>*>(param);
     std::wstring line(kLogLineMaxChars, L'a');
-    // The compiler itself recurses per character and per nested group: over-long patterns are
-    // refused (and so never match), patterns at the limit compile.
-    const size_t half = (kLogPatternMaxChars - 3) / 2; // "(" x half, "a", ")" x half, "+$"
-    const std::wstring patterns[] = {L"(a|aa)*b", L"(a*)*b", L"(?:a|b)*c", L"(.)*x", L"^(a+)+$", L"(a)\\1*x",
-                                     L"(?:(a)\\1)*x", std::wstring(99990, L'a'),
-                                     std::wstring(40000, L'(') + L"a" + std::wstring(40000, L')'),
-                                     std::wstring(kLogPatternMaxChars, L'a'),
-                                     std::wstring(half, L'(') + L"a" + std::wstring(half, L')') + L"+$"};
-    std::vector<LogKeywordRule> rules;
-    for (const std::wstring& pattern : patterns)
-        rules.push_back(Rule(pattern, 0, 1));
-    for (size_t i = 0; i < rules.size(); ++i) {
+    for (const LogStackCase& c : LogStackCases(kLogPatternMaxChars)) {
         CLogRuleSet one;
-        one.Assign({rules[i]});
+        one.Assign({Rule(c.pattern, 0, 1)});
         results->push_back(one.FindMatch(line));
     }
     return 0;
@@ -187,7 +176,10 @@ TEST(LogRuleSet, PathologicalPatternsOnTheLongestLineKeepTheStack)
     GetExitCodeThread(thread, &code);
     CloseHandle(thread);
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(results, (std::vector<int>{-1, -1, -1, -1, 0, -1, -1, -1, -1, 0, 0}));
+    std::vector<int> expected;
+    for (const LogStackCase& c : LogStackCases(kLogPatternMaxChars))
+        expected.push_back(c.result);
+    EXPECT_EQ(results, expected);
 }
 
 TEST(LogSpeechText, BracketedNumberPrefixIsDropped)

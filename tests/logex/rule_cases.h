@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 // The rule tests' table of cases: a rule (keyword, exact, regex), a line, and whether the rule's
 // test holds, case-sensitive in every form. The rule tests and the comparison of regular-expression
 // engines (bench/logex_regex) both hold an engine to it.
@@ -41,3 +44,28 @@ inline constexpr LogRuleCase kLogRuleCases[] = {
     {L"x{2,3}", 1, 1, L"xxxx", false},
     {L"[^a-z]+", 1, 1, L"ABC 123", true},
 };
+
+// Patterns that make a backtracking matcher recurse or backtrack once per character, each with the
+// rule walk's result on the longest line (kLogLineMaxChars x "a"): 0 when the rule matches, -1 when
+// it does not or the pattern is refused (over-long, or beyond what the compiler takes). Patterns
+// at the length limit, the deepest nesting included, compile and match.
+struct LogStackCase {
+    std::wstring pattern;
+    int result;
+};
+
+inline std::vector<LogStackCase> LogStackCases(size_t maxPatternChars)
+{
+    const size_t half = (maxPatternChars - 3) / 2; // "(" x half, "a", ")" x half, "+$"
+    return {{L"(a|aa)*b", -1},
+            {L"(a*)*b", -1},
+            {L"(?:a|b)*c", -1},
+            {L"(.)*x", -1},
+            {L"^(a+)+$", 0},
+            {L"(a)\\1*x", -1},
+            {L"(?:(a)\\1)*x", -1},
+            {std::wstring(99990, L'a'), -1},
+            {std::wstring(40000, L'(') + L"a" + std::wstring(40000, L')'), -1},
+            {std::wstring(maxPatternChars, L'a'), 0},
+            {std::wstring(half, L'(') + L"a" + std::wstring(half, L')') + L"+$", 0}};
+}
