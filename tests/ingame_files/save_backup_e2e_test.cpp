@@ -33,6 +33,7 @@ GameRunResult RunIn(const std::wstring& game, const std::string& scenario, const
     GameRunOptions options;
     options.scenario = "window Ostrin ver 1.22\nplugins\n" + scenario + "exit 5\n";
     options.qvtIni = ini;
+    options.timeoutMs = 240000; // only a hang reaches it; backups of a loaded machine are slow
     return qvt_test::RunGame(game, options);
 }
 
@@ -237,10 +238,12 @@ TEST(SaveBackupEndToEnd, AMirrorHeldOpenByAnotherProcessCostsTheBackupItsNoteBut
     const std::wstring& game = folder.Path();
     ASSERT_TRUE(WriteConfigTxt(game));
     const std::wstring flag = game + L"\\locked.flag";
-    // Once folder 0 of the run is good, cdata.s1 of folder 1 is held open without sharing.
+    // Once folder 0 of the run is good, cdata.s1 of folder 1 is held open without sharing. The wait
+    // is long: on a loaded machine the first backup alone can take half a minute.
     HANDLE held = INVALID_HANDLE_VALUE;
     std::thread locker([&] {
-        for (int tries = 0; tries < 1500 && held == INVALID_HANDLE_VALUE; ++tries) {
+        const DWORD start = GetTickCount();
+        while (held == INVALID_HANDLE_VALUE && GetTickCount() - start < 120000) {
             std::vector<std::wstring> runs = RunFolders(CharacterBackup(game));
             if (!runs.empty()) {
                 std::wstring run0 = CharacterBackup(game) + L"\\" + runs[0];
@@ -258,7 +261,7 @@ TEST(SaveBackupEndToEnd, AMirrorHeldOpenByAnotherProcessCostsTheBackupItsNoteBut
     const std::string save = "save " + SaveFolderArgument() + " " + Message();
     GameRunResult run = RunIn(game,
                             LoadedGame(true) + save + " 1\n"
-                            "waitfile locked.flag 30000\n"
+                            "waitfile locked.flag 120000\n"
                             "pump 3300\n" + save + " 2\n",
                             BackupIni());
     locker.join();
