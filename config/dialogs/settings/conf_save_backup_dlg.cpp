@@ -20,7 +20,7 @@ const TextPair kSeconds{L"Sec (0 - 9999)", L"秒 (0 - 9999)"};
 const TextPair kOverwriteNote{
     L"Latest backup folder will be overwritten when the specified time has not elapsed. [Recommended: 300 or more]",
     L"指定時間を経過していないときは、最新のバックアップに上書きします。\r\n[推奨値：300以上]"};
-const TextPair kHelp{L"View specification of backup on the website", L"バックアップの仕様を確認する"};
+const TextPair kHelp{L"How backups work, on the website", L"バックアップの説明をウェブサイトで見る"};
 const TextPair kNoHelpSite{L"No help site is set for this version.", L"このバージョンにはヘルプサイトが設定されていません。"};
 const TextPair kAdjusted{
     L"The setting values of items that exceeded the settable range were adjusted to within the range.",
