@@ -266,7 +266,9 @@ TEST(InfoLayerRun, TheEditorOverTheRunningGameShowsItsTextsAndSavesADraggedLabel
     ClientPixels shown;
     EXPECT_TRUE(WaitFor(15000, [&] {
         shown.Grab(editor);
-        return shown.width == 800 && shown.Bright(10, 560, 140, 576) > 30;
+        // A window still going away can cover the editor for a moment: wait for the game's picture.
+        return shown.width == 800 && shown.Bright(10, 560, 140, 576) > 30 && shown.Bright(300, 250, 600, 330) == 0 &&
+               shown.Gold(300, 495, 360, 511) > 10;
     })) << "\"Welcome to Ostrin!\" at (10, 560)";
     EXPECT_TRUE(SaveScreenPicture(editor, PicturePath(L"conf_info_layer_game")));
     ASSERT_EQ(shown.width, 800);
