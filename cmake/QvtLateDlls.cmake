@@ -11,25 +11,31 @@ if(NOT QVT_DLLTOOL)
     find_program(QVT_DLLTOOL NAMES ${_dlltool_guess} i686-w64-mingw32-dlltool REQUIRED)
 endif()
 
-foreach(dll IN LISTS QVT_LATE_DLL_NAMES)
-    set(def ${CMAKE_CURRENT_LIST_DIR}/late_dlls/${dll}.def)
-    set(lib ${CMAKE_BINARY_DIR}/late_dlls/lib${dll}_late.a)
+# Makes the link target late_<name>: the delay-load import library of <name>.dll, made from the
+# function list <def>.
+function(qvt_late_dll_library name def)
+    set(lib ${CMAKE_BINARY_DIR}/late_dlls/lib${name}_late.a)
     add_custom_command(OUTPUT ${lib}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/late_dlls
-        COMMAND ${QVT_DLLTOOL} --kill-at --input-def ${def} --dllname ${dll}.dll --output-delaylib ${lib}
+        COMMAND ${QVT_DLLTOOL} --kill-at --input-def ${def} --dllname ${name}.dll --output-delaylib ${lib}
         DEPENDS ${def} VERBATIM)
-    add_custom_target(late_${dll}_archive DEPENDS ${lib})
-    add_library(late_${dll} INTERFACE)
-    add_dependencies(late_${dll} late_${dll}_archive)
-    target_link_libraries(late_${dll} INTERFACE ${lib} ${dll})
+    add_custom_target(late_${name}_archive DEPENDS ${lib})
+    add_library(late_${name} INTERFACE)
+    add_dependencies(late_${name} late_${name}_archive)
+    target_link_libraries(late_${name} INTERFACE ${lib})
     # The linker drops an import's call stub when only its pointer is referenced, but a late
     # import's pointer starts out aimed at that stub: naming every stub keeps them.
     file(STRINGS ${def} entries REGEX "^[A-Za-z_][A-Za-z0-9_]*@[0-9]+")
     foreach(entry IN LISTS entries)
         string(REGEX MATCH "^[A-Za-z_][A-Za-z0-9_]*@[0-9]+" symbol "${entry}")
-        target_link_options(late_${dll} INTERFACE "LINKER:-u,_${symbol}")
+        target_link_options(late_${name} INTERFACE "LINKER:-u,_${symbol}")
     endforeach()
     set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def})
+endfunction()
+
+foreach(dll IN LISTS QVT_LATE_DLL_NAMES)
+    qvt_late_dll_library(${dll} ${CMAKE_CURRENT_LIST_DIR}/late_dlls/${dll}.def)
+    target_link_libraries(late_${dll} INTERFACE ${dll})
 endforeach()
 
 # The link item for system DLL `name`: its late form for a program that lists it in QVT_LATE_DLLS.

@@ -11,7 +11,8 @@
 
 namespace {
 
-const TextPair kCannotLoadDll{L"The system file %hs could not be loaded.", L"システムファイル %hs を読み込めません。"};
+const TextPair kCannotLoadDll{L"The system file %hs could not be loaded.",
+                              L"システムファイル %hs を読み込めません。"};
 const TextPair kCannotFindFunction{L"The system file %hs has no function %hs.",
                                    L"システムファイル %hs に関数 %hs がありません。"};
 
