@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 
+#include "common/late_dlls.h"
+
 namespace {
 ULONG_PTR g_gdiplusToken = 0;
 } // namespace
@@ -15,6 +17,9 @@ bool EnsureGdiplus()
 {
     if (g_gdiplusToken)
         return true;
+    // The launcher loads GDI+ only here, at its first screenshot.
+    if (!LoadLateDll("gdiplus.dll"))
+        return false;
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
     if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)

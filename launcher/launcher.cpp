@@ -1,7 +1,6 @@
 #include "launcher/launcher.h"
 
 #include <windows.h>
-#include <objbase.h>
 
 #include <memory>
 
@@ -12,8 +11,8 @@
 int RunLauncher()
 {
     CMessageLoop loop;
-    HRESULT com = CoInitialize(nullptr);
-    // GDI+ serves only the screenshots: it starts with the first one (EnsureGdiplus).
+    // COM is started by the program skeleton (StartWindowLibraries); GDI+ serves only the
+    // screenshots and starts with the first one (EnsureGdiplus).
 
     auto frame = std::make_unique<CMainFrame>();
     int result = 0;
@@ -21,7 +20,5 @@ int RunLauncher()
         result = loop.Run();
 
     ShutdownGdiplus();
-    if (SUCCEEDED(com))
-        CoUninitialize();
     return result;
 }

@@ -5,6 +5,7 @@
 #include "common/folders.h"
 #include "common/hub.h"
 #include "common/numlock.h"
+#include "common/program_main.h"
 #include "common/program_start.h"
 #include "common/settings_store.h"
 #include "common/texts.h"
@@ -124,13 +125,12 @@ void CMainFrame::OnCreate(const CREATESTRUCTW*)
     if (!iniExists)
         StartConfigProgramAndExit(); // before the tray icon exists
 
-    richEdit_ = LoadLibraryW(L"riched20.dll");
-    AddTrayIcon();
-
     // iLanguage -1 follows the user locale, in memory only; LanguageIndex follows it.
     LoadProgramSettings(Settings, ProgramKind::Launcher, Folders.iniPath);
-    if (DecideStartup(iniExists, Settings.wstrOstrin) != StartupOutcome::Launch)
+    if (DecideStartup(iniExists, Settings.wstrOstrin) != StartupOutcome::Launch) {
+        AddTrayIcon();
         StartConfigProgramAndExit(); // the tray icon stays behind until the shell notices
+    }
     FormatBuildLabel();
     switches_ = SwitchesFromSettings();
 
@@ -139,14 +139,30 @@ void CMainFrame::OnCreate(const CREATESTRUCTW*)
     FindHubWindow();
     CreateMailboxes();
 
-    for (const StartupStep& step : PlanStartupSteps(switches_))
+    for (const StartupStep& step : PlanStartupSteps(switches_)) {
+        if (step.kind == StartupStep::CreateCompanion)
+            StartLateLibraries();
         RunStartupStep(step);
+    }
 
     LaunchGame();
+    // The tray icon is only seen by the user and asks the shell to wait on it: it comes while the
+    // game starts rather than before.
+    AddTrayIcon();
     SetTimer(Hwnd(), kWatchTimerId, kWatchIntervalMs, nullptr);
 
     if (switches_.numLockOff)
         NumLockOffAtStart();
+}
+
+// COM, the common controls and the RichEdit library the log windows need: before the first
+// companion window; without companion windows, once the game's window is seen or at the user's
+// first command, whichever comes first, so that they do not slow the game's start.
+void CMainFrame::StartLateLibraries()
+{
+    StartWindowLibraries();
+    if (!richEdit_)
+        richEdit_ = LoadLibraryW(L"riched20.dll");
 }
 
 void CMainFrame::AddTrayIcon()

@@ -49,6 +49,7 @@ private:
     // Start-up and shut-down.
     void OnCreate(const CREATESTRUCTW* create);
     void AddTrayIcon();
+    void StartLateLibraries();
     void CreateMailboxes();
     void RunStartupStep(const StartupStep& step);
     int LaunchGame();

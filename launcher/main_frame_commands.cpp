@@ -59,6 +59,10 @@ void AppendItems(HMENU menu, const std::vector<TrayMenuItem>& items, HMENU place
 bool CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     result = 0;
+    // The user's commands may open dialogs or start programs: COM, the common controls and
+    // RichEdit are there before any of them runs.
+    if (message == WM_HOTKEY || message == WM_COMMAND || message == UWM_TRAYNOTIFY)
+        StartLateLibraries();
     switch (message) {
     case WM_CREATE:
         OnCreate(reinterpret_cast<const CREATESTRUCTW*>(lParam));
@@ -127,6 +131,9 @@ void CMainFrame::OnWatchTimer()
     case WatchTick::Watching:
         break;
     }
+    // Once the game shows its window, the launcher loads what its start left out.
+    if (GameWindow != nullptr)
+        StartLateLibraries();
 }
 
 bool CMainFrame::OnClose()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the shipped folder: the three programs, 32-bit, no MinGW runtime DLL needed, the
-# library's ordinal-1 export, the manifest, icons and the built-in enchantment table.
+# library's ordinal-1 export, the manifest, icons, the built-in enchantment table and the launcher's
+# short list of DLLs imported at its start.
 set -euo pipefail
 dist="$1"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -22,4 +23,9 @@ for f in QvtBoot.exe QvtConfig.exe; do
     grep -q 'Microsoft.Windows.Common-Controls' "$dist/$f" || fail "$f has no comctl32 v6 manifest"
 done
 grep -q '#format,zcsv' "$dist/QvtConfig.exe" || fail "QvtConfig.exe has no enchantment table"
+# The launcher loads these at their first use (cmake/QvtLateDlls.cmake), not at its start.
+boot_imports="$(i686-w64-mingw32-objdump -p "$dist/QvtBoot.exe" | sed -n 's/^\s*DLL Name: //p')"
+if grep -iE '^(comctl32|comdlg32|gdiplus|ole32|oleaut32|winmm)\.dll$' <<<"$boot_imports"; then
+    fail "QvtBoot.exe imports at its start a DLL it should load late (add the function to cmake/late_dlls/)"
+fi
 echo "build artifacts: 1 passed, 0 failed"

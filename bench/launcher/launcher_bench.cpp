@@ -157,7 +157,7 @@ void ReportSteps()
         std::printf("  %-44s %8.2f ms\n", name, Milliseconds(start, Now()));
     };
     std::printf("launcher start-up steps, each timed once in this process:\n");
-    time("COM and common controls", [] {
+    time("COM and common controls (once game shows)", [] {
         CoInitialize(nullptr);
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES};
         InitCommonControlsEx(&controls);
@@ -168,10 +168,10 @@ void ReportSteps()
         Gdiplus::GdiplusStartup(&token, &input, nullptr);
         Gdiplus::GdiplusShutdown(token);
     });
-    time("riched20.dll load", [] { LoadLibraryW(L"riched20.dll"); });
+    time("riched20.dll load (once game shows)", [] { LoadLibraryW(L"riched20.dll"); });
     HWND window = CreateWindowExW(0, L"STATIC", L"bench", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
-    time("tray icon added and removed", [&] {
+    time("tray icon added, removed (as game starts)", [&] {
         NOTIFYICONDATAW icon{};
         icon.cbSize = sizeof(icon);
         icon.hWnd = window;

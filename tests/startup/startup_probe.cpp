@@ -1,16 +1,21 @@
 // A small console program that runs the start-up steps from wherever a test copied it, and writes
 // what they derived as UTF-8 "name=value" lines into the file named by its second argument.
-//   startup_probe folders|in-game|config|launcher|library|install-check|reload-unknown <out file>
+//   startup_probe folders|in-game|config|launcher|library|install-check|reload-unknown|late-call|late-load
+//                 <out file>
+// late-call and late-load meet a DLL that exists nowhere, linked to load at the first call.
 #include <windows.h>
 
 #include <string>
 
 #include "common/folders.h"
+#include "common/late_dlls.h"
 #include "common/message_box.h"
 #include "common/program_start.h"
 #include "common/settings_store.h"
 #include "common/text_convert.h"
 #include "common/texts.h"
+
+extern "C" __declspec(dllimport) int WINAPI QvtAbsentFunction();
 
 namespace {
 
@@ -97,6 +102,14 @@ int wmain(int argc, wchar_t** argv)
         SetToolFolders(Folders, L"QvtConfig", "QvtConfig");
         SetUpGameFolders();
         Append(L"returned", L"1");
+        return 3;
+    } else if (mode == L"late-call") {
+        ReportLateDllFailures();
+        Append(L"returned", std::to_wstring(QvtAbsentFunction()));
+        return 3;
+    } else if (mode == L"late-load") {
+        ReportLateDllFailures();
+        Append(L"loaded", LoadLateDll("qvt_absent.dll") ? L"true" : L"false");
         return 3;
     } else if (mode == L"reload-unknown") {
         Settings.SetLocation(kSettingsSection, L"C:\\nowhere\\Qvt.ini");
