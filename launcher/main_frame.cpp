@@ -125,12 +125,12 @@ void CMainFrame::OnCreate(const CREATESTRUCTW*)
     if (!iniExists)
         StartConfigProgramAndExit(); // before the tray icon exists
 
+    AddTrayIcon();
+
     // iLanguage -1 follows the user locale, in memory only; LanguageIndex follows it.
     LoadProgramSettings(Settings, ProgramKind::Launcher, Folders.iniPath);
-    if (DecideStartup(iniExists, Settings.wstrOstrin) != StartupOutcome::Launch) {
-        AddTrayIcon();
+    if (DecideStartup(iniExists, Settings.wstrOstrin) != StartupOutcome::Launch)
         StartConfigProgramAndExit(); // the tray icon stays behind until the shell notices
-    }
     FormatBuildLabel();
     switches_ = SwitchesFromSettings();
 
@@ -146,9 +146,6 @@ void CMainFrame::OnCreate(const CREATESTRUCTW*)
     }
 
     LaunchGame();
-    // The tray icon is only seen by the user and asks the shell to wait on it: it comes while the
-    // game starts rather than before.
-    AddTrayIcon();
     SetTimer(Hwnd(), kWatchTimerId, kWatchIntervalMs, nullptr);
 
     if (switches_.numLockOff)

@@ -171,7 +171,7 @@ void ReportSteps()
     time("riched20.dll load (once game shows)", [] { LoadLibraryW(L"riched20.dll"); });
     HWND window = CreateWindowExW(0, L"STATIC", L"bench", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
-    time("tray icon added, removed (as game starts)", [&] {
+    time("tray icon added and removed", [&] {
         NOTIFYICONDATAW icon{};
         icon.cbSize = sizeof(icon);
         icon.hWnd = window;
