@@ -22,6 +22,37 @@ const TextPair kInvalidPatternText{L"LogEx.zcsv, rule %d: the regular expression
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
+double SecondsNow()
+{
+    static const double tick = [] {
+        LARGE_INTEGER frequency{};
+        QueryPerformanceFrequency(&frequency);
+        return 1.0 / static_cast<double>(frequency.QuadPart);
+    }();
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) * tick;
+}
+
+// The game's thread waits in SendMessageW until this thread takes its line, so filing lets a
+// waiting sender in between its steps. Only sent messages are taken (no posted message, timer or
+// input): a line that comes meanwhile is only queued, the filing is not re-entered. Asking is a
+// system call, so it is done at most every kLetInEverySeconds of work.
+constexpr double kLetInEverySeconds = 0.0002;
+double g_lastLetIn = 0;
+
+void LetWaitingSendersIn()
+{
+    double now = SecondsNow();
+    if (now - g_lastLetIn < kLetInEverySeconds)
+        return;
+    g_lastLetIn = now;
+    if (HIWORD(GetQueueStatus(QS_SENDMESSAGE))) {
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
 // The program-wide log font.
 LOGFONTW g_logFont{};
 HFONT g_logFontHandle = nullptr;
@@ -106,6 +137,8 @@ bool CLogVadavuvuDlg::OnLogLine(const COPYDATASTRUCT& data)
     // The game's thread waits in SendMessageW until this answer; the line is already copied.
     ReplyMessage(1);
     ScheduleFiling();
+    if (refreshTimer_)
+        RequestRefresh(); // the views are drawn once the lines pause
     return true;
 }
 
@@ -158,10 +191,7 @@ void CLogVadavuvuDlg::DrainLines(DWORD sliceMs)
         if (sliceMs && GetTickCount() - start >= sliceMs)
             break;
         // A sender waiting meanwhile is answered before the next line is filed.
-        if (HIWORD(GetQueueStatus(QS_SENDMESSAGE))) {
-            MSG msg;
-            PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-        }
+        LetWaitingSendersIn();
     }
     FlushAppends();
     draining_ = false;
@@ -188,7 +218,7 @@ void CLogVadavuvuDlg::HandleLine(const std::wstring& line)
         batch_.Add(0, kWhite, shown);
 
     // Plain keywords are compared as text; only rules marked as regular expressions use the matcher.
-    int index = rules_.FindMatch(line);
+    int index = rules_.FindMatch(line, LetWaitingSendersIn);
     if (index < 0)
         return;
     const LogKeywordRule& rule = rules_.Rules()[static_cast<size_t>(index)];
@@ -203,25 +233,35 @@ void CLogVadavuvuDlg::HandleLine(const std::wstring& line)
 
 void CLogVadavuvuDlg::FlushAppends()
 {
+    // Taken out first: senders let in between two appends may add to the next batch meanwhile.
+    CLogAppendBatch batch = std::move(batch_);
+    batch_.Clear();
     for (int index = 0; index < CLogAppendBatch::kViews; ++index) {
-        const std::vector<LogTextRun>& runs = batch_.Runs(index);
+        const std::vector<LogTextRun>& runs = batch.Runs(index);
         if (runs.empty())
             continue;
         HWND view = View(index);
-        for (const LogTextRun& run : runs)
-            AppendColoredText(view, run.text, run.color);
-        RequestRefresh(index);
+        for (const LogTextRun& run : runs) {
+            LONG at = AppendColoredText(view, run.text, run.color);
+            if (refreshFrom_[index] < 0)
+                refreshFrom_[index] = at;
+            if (draining_)
+                LetWaitingSendersIn();
+        }
+        RequestRefresh();
     }
-    batch_.Clear();
 }
 
-void CLogVadavuvuDlg::RequestRefresh(int index)
+void CLogVadavuvuDlg::RequestRefresh()
 {
-    // Views that received lines are drawn and scrolled down a moment later, once for however many
-    // lines came meanwhile: during a burst the game then waits for the filing alone.
-    scrollPending_[index] = true;
+    // Views that received lines are drawn and scrolled down once the lines pause, once for however
+    // many came meanwhile: during a burst the game then waits for the filing alone.
+    DWORD now = GetTickCount();
     if (!refreshTimer_)
-        refreshTimer_ = SetTimer(Hwnd(), kRefreshTimerId, kRefreshDelayMs, nullptr) != 0;
+        firstUndrawnTick_ = now;
+    else if (now - firstUndrawnTick_ >= kRefreshMaxWaitMs)
+        return; // a steady stream must not keep the views from being drawn
+    refreshTimer_ = SetTimer(Hwnd(), kRefreshTimerId, kRefreshQuietMs, nullptr) != 0;
 }
 
 void CLogVadavuvuDlg::OnRefreshTimer()
@@ -230,9 +270,11 @@ void CLogVadavuvuDlg::OnRefreshTimer()
         KillTimer(Hwnd(), kRefreshTimerId);
     refreshTimer_ = false;
     for (int index = 0; index < 2; ++index) {
-        if (scrollPending_[index])
-            RefreshLogView(View(index));
-        scrollPending_[index] = false;
+        if (index > 0)
+            LetWaitingSendersIn(); // drawing a view is long: a waiting line need not wait for both
+        if (refreshFrom_[index] >= 0)
+            RefreshLogView(View(index), refreshFrom_[index]);
+        refreshFrom_[index] = -1;
     }
 }
 

@@ -142,10 +142,12 @@ bool CLogRuleSet::Test(size_t index, std::wstring_view line) const
     return compiled_[index] && RunPattern(*compiled_[index], rule.exact != 0, line);
 }
 
-int CLogRuleSet::FindMatch(std::wstring_view line) const
+int CLogRuleSet::FindMatch(std::wstring_view line, void (*beforePattern)()) const
 {
     line = Bounded(line);
     for (size_t i = 0; i < rules_.size(); ++i) {
+        if (beforePattern && compiled_[i])
+            beforePattern();
         if (Test(i, line))
             return static_cast<int>(i);
     }

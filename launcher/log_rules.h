@@ -60,8 +60,9 @@ public:
     const std::vector<int>& InvalidRules() const { return invalid_; }
 
     // The index of the first rule whose test holds for the line (without its line break), or -1.
-    // The line is cut to kLogLineMaxChars first.
-    int FindMatch(std::wstring_view line) const;
+    // The line is cut to kLogLineMaxChars first. `beforePattern`, when given, is called before each
+    // regular expression is run: the window lets waiting senders in there, as a walk can be long.
+    int FindMatch(std::wstring_view line, void (*beforePattern)() = nullptr) const;
 
 private:
     bool Test(size_t index, std::wstring_view line) const;

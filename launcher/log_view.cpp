@@ -2,6 +2,8 @@
 
 #include <richedit.h>
 
+#include <algorithm>
+
 #include "common/popup_menu.h"
 
 const wchar_t kCopyMenuText[] = L"テキストをコピー";
@@ -41,12 +43,16 @@ void AppendEditText(HWND view, const std::wstring& text, bool canUndo)
     SendMessageW(view, EM_REPLACESEL, canUndo ? TRUE : FALSE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void AppendColoredText(HWND view, const std::wstring& text, COLORREF color)
+LONG AppendColoredText(HWND view, const std::wstring& text, COLORREF color)
 {
     if (!view)
-        return;
+        return 0;
+    POINT scrolledBefore{};
+    SendMessageW(view, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolledBefore));
     NoRedraw quiet(view);
     SelectEnd(view);
+    CHARRANGE end{};
+    SendMessageW(view, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&end));
     CHARFORMAT2W format{};
     format.cbSize = sizeof(format);
     format.dwMask = CFM_COLOR;
@@ -54,13 +60,29 @@ void AppendColoredText(HWND view, const std::wstring& text, COLORREF color)
     format.crTextColor = color;
     SendMessageW(view, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
     SendMessageW(view, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    // The view may keep the end in sight by scrolling while it does not draw: then nothing on the
+    // screen is where it belongs any more, and the whole view is drawn.
+    POINT scrolledAfter{};
+    SendMessageW(view, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolledAfter));
+    return scrolledAfter.y == scrolledBefore.y ? end.cpMin : 0;
 }
 
-void RefreshLogView(HWND view)
+void RefreshLogView(HWND view, LONG firstNew)
 {
     if (!view)
         return;
-    InvalidateRect(view, nullptr, FALSE);
+    // Only the band from the first new line down is drawn: the lines above it are on the screen
+    // already, and the scroll moves them up with the band and draws what it uncovers. Drawing the
+    // whole view for a few lines cost most of a line's handling under Wine.
+    RECT band{};
+    GetClientRect(view, &band);
+    if (firstNew >= 0) {
+        POINTL at{};
+        SendMessageW(view, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), firstNew);
+        band.top = std::clamp<LONG>(at.y, band.top, band.bottom);
+    }
+    if (band.top < band.bottom)
+        InvalidateRect(view, &band, FALSE);
     SendMessageW(view, WM_VSCROLL, kScrollToEnd, 0);
 }
 

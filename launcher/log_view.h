@@ -9,9 +9,12 @@
 // drawn: RefreshLogView does that.
 void AppendEditText(HWND view, const std::wstring& text, bool canUndo);
 // The same with the character format at the end set to `color` first (colour only, no effects).
-void AppendColoredText(HWND view, const std::wstring& text, COLORREF color);
-// Redraws the view and scrolls it to the end (WM_VSCROLL, SB_THUMBPOSITION, 0xFFFF).
-void RefreshLogView(HWND view);
+// Returns the first character the view must draw again: where the text went, or 0 when the view
+// scrolled meanwhile.
+LONG AppendColoredText(HWND view, const std::wstring& text, COLORREF color);
+// Draws the text from character `firstNew` on (the whole view when it is negative) and scrolls the
+// view to the end (WM_VSCROLL, SB_THUMBPOSITION, 0xFFFF).
+void RefreshLogView(HWND view, LONG firstNew = -1);
 // Focus to the view, everything selected and replaced by an empty text.
 void ClearLogView(HWND view);
 // Read-only, no address detection, the background colour.

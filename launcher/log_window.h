@@ -23,15 +23,18 @@ constexpr UINT kClearLogCommand = 1000;
 constexpr UINT kDockCommand = 1001;
 constexpr UINT kChildClearLogCommand = 2000;
 constexpr int kLogIconResource = 204;
-// The log window's timer that draws and scrolls down the views that received lines.
+// The log window's timer that draws and scrolls down the views that received lines. Drawing holds
+// the window's thread, and a line sent meanwhile waits for it: so it waits until no text has come
+// for kRefreshQuietMs, but never longer than kRefreshMaxWaitMs after the first text not drawn.
 constexpr UINT_PTR kRefreshTimerId = 1;
-constexpr UINT kRefreshDelayMs = 40;
+constexpr UINT kRefreshQuietMs = 40;
+constexpr DWORD kRefreshMaxWaitMs = 1000;
 // The timer that files the received lines. It waits until no line has come for kDrainQuietMs (so a
 // burst is answered at once, line after line), but never longer than kDrainMaxWaitMs after the
 // first waiting line; one filing pass lasts at most kDrainSliceMs and lets new lines in between two
 // lines, and the views get their text in one append per colour for up to kAppendBatchLines lines.
 constexpr UINT_PTR kDrainTimerId = 2;
-constexpr UINT kDrainQuietMs = 10;
+constexpr UINT kDrainQuietMs = 30;
 constexpr DWORD kDrainMaxWaitMs = 100;
 constexpr DWORD kDrainSliceMs = 20;
 constexpr int kAppendBatchLines = 256;
@@ -112,6 +115,8 @@ public:
     const LogExOptions& Options() const { return options_; }
     const CLogRuleSet& Rules() const { return rules_; }
     bool SpeechOn() const { return speechOn_; }
+    // Received text that the views have not drawn yet.
+    bool DrawingPending() const { return refreshTimer_; }
 
     bool docked = false;
 
@@ -135,7 +140,7 @@ private:
     void DrainLines(DWORD sliceMs);
     // Puts the gathered text into the views.
     void FlushAppends();
-    void RequestRefresh(int index);
+    void RequestRefresh();
     void OnRefreshTimer();
     void PlayRuleSound(const LogKeywordRule& rule);
     void ShowOnlyPage(int page);
@@ -154,9 +159,10 @@ private:
     CLogLineQueue queue_;
     CLogAppendBatch batch_;
     DWORD firstWaitingTick_ = 0;
+    DWORD firstUndrawnTick_ = 0;
     bool drainTimer_ = false;
     bool draining_ = false;
-    bool scrollPending_[2] = {};
+    LONG refreshFrom_[2] = {-1, -1}; // the first character not drawn yet per view, or -1
     bool refreshTimer_ = false;
     bool speechOn_ = false;
     bool fullLog_ = false;

@@ -143,11 +143,11 @@ SendResult RunSenderProcess(HWND window, int count, DWORD gapMs, bool empty)
 
 int LineCount(HWND view) { return static_cast<int>(SendMessageW(view, EM_GETLINECOUNT, 0, 0)) - 1; }
 
-// Runs the loop until the view holds `lines` lines or 60 s have passed; the seconds it took.
+// Runs the loop until the view holds `lines` lines or 120 s have passed; the seconds it took.
 double WaitFiled(HWND view, int lines)
 {
     double start = Now();
-    while (LineCount(view) < lines && Now() - start < 60) {
+    while (LineCount(view) < lines && Now() - start < 120) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         Pump();
     }

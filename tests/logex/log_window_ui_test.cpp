@@ -6,6 +6,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdio>
+#include <vector>
+
 #include "common/hub.h"
 #include "common/texts.h"
 #include "launcher/log_view.h"
@@ -248,6 +251,70 @@ TEST_F(LogDocking, Pictures)
     Pump();
     EXPECT_TRUE(SaveWindowPicture(dlg.Hwnd(), PicturePath(L"docked"), &colours));
     EXPECT_GT(colours, 1u) << "the docked log drew nothing";
+}
+
+// The view's client pixels as they are on its surface now, without drawing anything first.
+std::vector<DWORD> ShownPixels(HWND view)
+{
+    RECT client{};
+    GetClientRect(view, &client);
+    BITMAPINFOHEADER info{sizeof(info), client.right, -client.bottom, 1, 32, BI_RGB};
+    std::vector<DWORD> pixels(static_cast<size_t>(client.right) * static_cast<size_t>(client.bottom));
+    HDC source = GetDC(view);
+    HDC dc = CreateCompatibleDC(source);
+    HBITMAP bitmap = CreateCompatibleBitmap(source, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    BitBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);
+    SelectObject(dc, old);
+    GetDIBits(dc, bitmap, 0, static_cast<UINT>(client.bottom), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
+              DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(view, source);
+    return pixels;
+}
+
+// Lets the views' drawing timer fire: it waits for a pause in the lines.
+void WaitForTheViewsToBeDrawn(const CLogVadavuvuDlg& dlg)
+{
+    for (int i = 0; i < 250 && dlg.DrawingPending(); ++i) {
+        Sleep(20);
+        Pump();
+    }
+    Pump();
+}
+
+// Only the new lines are drawn when lines come: what the views show must be what drawing them
+// whole shows, whether the new lines fit below the old ones, cross the bottom or scroll a page on.
+TEST_F(LogDocking, NewLinesShowAsAWholeRedrawShowsThem)
+{
+    WriteLogEx(std::string("#option,FontSize:11\r\n") + kColourRules);
+    Open();
+    SetFocus(nullptr); // no caret blinking between two pictures
+    const struct {
+        int lines;
+        const char* what;
+    } steps[] = {{1, "the first line"},  {3, "below the old lines"}, {12, "across the bottom"},
+                 {2, "a scroll by two"}, {45, "more than a page"},   {1, "one after a page"}};
+    int sent = 0;
+    for (const auto& step : steps) {
+        for (int i = 0; i < step.lines; ++i, ++sent) {
+            const char* words[] = {"You find %d gold.", "You hit the goblin %d times.", "Line %d of the log."};
+            char text[64];
+            std::snprintf(text, sizeof(text), words[sent % 3], sent);
+            SendLine(text);
+        }
+        WaitForTheViewsToBeDrawn(dlg);
+        ASSERT_FALSE(dlg.DrawingPending());
+        for (HWND view : {FullView(), ExtractedView()}) {
+            std::vector<DWORD> shown = ShownPixels(view);
+            RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            EXPECT_TRUE(shown == ShownPixels(view))
+                << step.what << ", " << (view == FullView() ? "full" : "extracted") << " log: the view shows "
+                << "something else than its text drawn whole";
+        }
+    }
+    EXPECT_EQ(static_cast<size_t>(sent), ViewTexts(FullView()).size());
 }
 
 // Sounds: the sample player binds bass.dll from the program's folder, so this part runs in a
