@@ -4,13 +4,16 @@
 // the whole table is walked) and, as the baseline, a window that answers WM_COPYDATA at once; then
 // it starts itself again as the sender, a second process as the game is, once per measurement.
 // Printed: microseconds held per line for sparse lines and for a burst of 10,000, against the
-// baseline of the same run, and the ratio (goal <= 1.5).
+// baseline of the same run, and the ratio (goal <= 1.5); then the median, 99th percentile and
+// longest wait of one line, which tell a line held now and then from every line held a little.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "bench/logex/rule_table.h"
 #include "common/folders.h"
@@ -54,6 +57,8 @@ int RunSender(int argc, wchar_t** argv)
     bool empty = _wtoi(argv[5]) != 0;
     double held = 0;
     int delivered = 0;
+    std::vector<double> each;
+    each.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         std::string line = BenchLine(i);
         COPYDATASTRUCT data = MakeLogLineCopyData(line.c_str());
@@ -63,14 +68,17 @@ int RunSender(int argc, wchar_t** argv)
         }
         double before = Now();
         delivered += static_cast<int>(SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
-        held += Now() - before;
+        each.push_back(Now() - before);
+        held += each.back();
         if (gapMs)
             Sleep(gapMs);
     }
     FILE* out = _wfopen(argv[6], L"w");
     if (!out)
         return 3;
-    std::fprintf(out, "%.9f %d\n", held, delivered);
+    std::sort(each.begin(), each.end());
+    auto at = [&](double share) { return each.empty() ? 0.0 : each[static_cast<size_t>(share * (each.size() - 1))]; };
+    std::fprintf(out, "%.9f %d %.9f %.9f %.9f\n", held, delivered, at(0.5), at(0.99), at(1.0));
     std::fclose(out);
     return 0;
 }
@@ -100,6 +108,7 @@ struct SendResult {
     double heldPerLine = 0; // seconds
     int delivered = 0;
     double wall = 0; // seconds from the sender's start to its end
+    double median = 0, p99 = 0, longest = 0; // seconds held, over the lines
 };
 
 // Starts the sender against `window` and runs this thread's loop until it has ended.
@@ -132,7 +141,9 @@ SendResult RunSenderProcess(HWND window, int count, DWORD gapMs, bool empty)
     if (!in)
         return result;
     double held = 0;
-    if (std::fscanf(in, "%lf %d", &held, &result.delivered) == 2 && count > 0) {
+    if (std::fscanf(in, "%lf %d %lf %lf %lf", &held, &result.delivered, &result.median, &result.p99,
+                    &result.longest) == 5 &&
+        count > 0) {
         result.heldPerLine = held / count;
         result.ok = true;
     }
@@ -236,6 +247,15 @@ int wmain(int argc, wchar_t** argv)
                 logSparse.heldPerLine * 1e6, logSparse.heldPerLine / baseSparse.heldPerLine);
     std::printf("  burst (%5d)                  %8.1f     %8.1f      %6.2f\n", kBurst, baseBurst.heldPerLine * 1e6,
                 logBurst.heldPerLine * 1e6, logBurst.heldPerLine / baseBurst.heldPerLine);
+    std::printf("held per line, median / 99th percentile / longest (us):\n");
+    const struct {
+        const char* name;
+        const SendResult& result;
+    } spreads[] = {{"baseline, 10 ms apart", baseSparse}, {"log window, 10 ms apart", logSparse},
+                   {"baseline, burst", baseBurst},        {"log window, burst", logBurst}};
+    for (const auto& spread : spreads)
+        std::printf("  %-26s %8.1f / %8.1f / %8.1f\n", spread.name, spread.result.median * 1e6, spread.result.p99 * 1e6,
+                    spread.result.longest * 1e6);
     std::printf("burst: sender done after %.2f s, every line filed %.2f s later (%.0f lines per second overall)\n",
                 logBurst.wall, filing, kBurst / (logBurst.wall + filing));
     std::printf("lines answered 1: %d of %d; full log holds %d lines, extracted log %d\n", logBurst.delivered, kBurst,

@@ -253,20 +253,23 @@ TEST_F(LogDocking, Pictures)
     EXPECT_GT(colours, 1u) << "the docked log drew nothing";
 }
 
-// The view's client pixels as they are on its surface now, without drawing anything first.
+// The view's pixels, its border and scroll bar with them, as they are on its surface now, without
+// drawing anything first.
 std::vector<DWORD> ShownPixels(HWND view)
 {
-    RECT client{};
-    GetClientRect(view, &client);
-    BITMAPINFOHEADER info{sizeof(info), client.right, -client.bottom, 1, 32, BI_RGB};
-    std::vector<DWORD> pixels(static_cast<size_t>(client.right) * static_cast<size_t>(client.bottom));
-    HDC source = GetDC(view);
+    RECT window{};
+    GetWindowRect(view, &window);
+    int width = window.right - window.left;
+    int height = window.bottom - window.top;
+    BITMAPINFOHEADER info{sizeof(info), width, -height, 1, 32, BI_RGB};
+    std::vector<DWORD> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    HDC source = GetWindowDC(view);
     HDC dc = CreateCompatibleDC(source);
-    HBITMAP bitmap = CreateCompatibleBitmap(source, client.right, client.bottom);
+    HBITMAP bitmap = CreateCompatibleBitmap(source, width, height);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    BitBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);
+    BitBlt(dc, 0, 0, width, height, source, 0, 0, SRCCOPY);
     SelectObject(dc, old);
-    GetDIBits(dc, bitmap, 0, static_cast<UINT>(client.bottom), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
+    GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
               DIB_RGB_COLORS);
     DeleteObject(bitmap);
     DeleteDC(dc);
@@ -308,7 +311,7 @@ TEST_F(LogDocking, NewLinesShowAsAWholeRedrawShowsThem)
         ASSERT_FALSE(dlg.DrawingPending());
         for (HWND view : {FullView(), ExtractedView()}) {
             std::vector<DWORD> shown = ShownPixels(view);
-            RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
             EXPECT_TRUE(shown == ShownPixels(view))
                 << step.what << ", " << (view == FullView() ? "full" : "extracted") << " log: the view shows "
                 << "something else than its text drawn whole";
