@@ -242,8 +242,9 @@ void CLogVadavuvuDlg::FlushAppends()
             continue;
         HWND view = View(index);
         for (const LogTextRun& run : runs) {
+            // The earliest: a later append may have scrolled the view and asks for all of it.
             LONG at = AppendColoredText(view, run.text, run.color);
-            if (refreshFrom_[index] < 0)
+            if (refreshFrom_[index] < 0 || at < refreshFrom_[index])
                 refreshFrom_[index] = at;
             if (draining_)
                 LetWaitingSendersIn();
