@@ -53,6 +53,19 @@ void LetWaitingSendersIn()
     }
 }
 
+// Arms or re-arms a timer that fires once `quietMs` have passed without another call, but re-arms
+// it no more once `maxWaitMs` have passed since the first call: a steady stream must not hold it
+// back forever. `armed` and `firstTick` are the caller's record of that timer.
+void ArmQuietTimer(HWND window, UINT_PTR id, UINT quietMs, DWORD maxWaitMs, bool& armed, DWORD& firstTick)
+{
+    DWORD now = GetTickCount();
+    if (!armed)
+        firstTick = now;
+    else if (now - firstTick >= maxWaitMs)
+        return; // the armed timer fires
+    armed = SetTimer(window, id, quietMs, nullptr) != 0;
+}
+
 // The program-wide log font.
 LOGFONTW g_logFont{};
 HFONT g_logFontHandle = nullptr;
@@ -152,12 +165,7 @@ void CLogVadavuvuDlg::ScheduleFiling()
 {
     if (draining_)
         return; // the running pass takes the line too
-    DWORD now = GetTickCount();
-    if (!drainTimer_)
-        firstWaitingTick_ = now;
-    else if (now - firstWaitingTick_ >= kDrainMaxWaitMs)
-        return; // let the armed timer fire: a steady stream must not hold the lines back forever
-    drainTimer_ = SetTimer(Hwnd(), kDrainTimerId, kDrainQuietMs, nullptr) != 0;
+    ArmQuietTimer(Hwnd(), kDrainTimerId, kDrainQuietMs, kDrainMaxWaitMs, drainTimer_, firstWaitingTick_);
     if (!drainTimer_)
         DrainLines(0);
 }
@@ -257,12 +265,7 @@ void CLogVadavuvuDlg::RequestRefresh()
 {
     // Views that received lines are drawn and scrolled down once the lines pause, once for however
     // many came meanwhile: during a burst the game then waits for the filing alone.
-    DWORD now = GetTickCount();
-    if (!refreshTimer_)
-        firstUndrawnTick_ = now;
-    else if (now - firstUndrawnTick_ >= kRefreshMaxWaitMs)
-        return; // a steady stream must not keep the views from being drawn
-    refreshTimer_ = SetTimer(Hwnd(), kRefreshTimerId, kRefreshQuietMs, nullptr) != 0;
+    ArmQuietTimer(Hwnd(), kRefreshTimerId, kRefreshQuietMs, kRefreshMaxWaitMs, refreshTimer_, firstUndrawnTick_);
 }
 
 void CLogVadavuvuDlg::OnRefreshTimer()

@@ -253,30 +253,6 @@ TEST_F(LogDocking, Pictures)
     EXPECT_GT(colours, 1u) << "the docked log drew nothing";
 }
 
-// The view's pixels, its border and scroll bar with them, as they are on its surface now, without
-// drawing anything first.
-std::vector<DWORD> ShownPixels(HWND view)
-{
-    RECT window{};
-    GetWindowRect(view, &window);
-    int width = window.right - window.left;
-    int height = window.bottom - window.top;
-    BITMAPINFOHEADER info{sizeof(info), width, -height, 1, 32, BI_RGB};
-    std::vector<DWORD> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-    HDC source = GetWindowDC(view);
-    HDC dc = CreateCompatibleDC(source);
-    HBITMAP bitmap = CreateCompatibleBitmap(source, width, height);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    BitBlt(dc, 0, 0, width, height, source, 0, 0, SRCCOPY);
-    SelectObject(dc, old);
-    GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
-              DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(view, source);
-    return pixels;
-}
-
 // Lets the views' drawing timer fire: it waits for a pause in the lines.
 void WaitForTheViewsToBeDrawn(const CLogVadavuvuDlg& dlg)
 {
@@ -310,9 +286,9 @@ TEST_F(LogDocking, NewLinesShowAsAWholeRedrawShowsThem)
         WaitForTheViewsToBeDrawn(dlg);
         ASSERT_FALSE(dlg.DrawingPending());
         for (HWND view : {FullView(), ExtractedView()}) {
-            std::vector<DWORD> shown = ShownPixels(view);
+            std::vector<DWORD> shown = WindowPixels(view);
             RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-            EXPECT_TRUE(shown == ShownPixels(view))
+            EXPECT_TRUE(shown == WindowPixels(view))
                 << step.what << ", " << (view == FullView() ? "full" : "extracted") << " log: the view shows "
                 << "something else than its text drawn whole";
         }
