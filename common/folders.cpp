@@ -118,9 +118,14 @@ bool DeriveGameFolders(ProgramFolders& folders)
     return true;
 }
 
+void SetOwnToolFolders(ProgramFolders& folders)
+{
+    SetToolFolders(folders, FolderOfPath(ModuleFileName(nullptr)), FolderOfPathA(ModuleFileNameA(nullptr)));
+}
+
 void SetUpToolFolders()
 {
-    SetToolFolders(Folders, FolderOfPath(ModuleFileName(nullptr)), FolderOfPathA(ModuleFileNameA(nullptr)));
+    SetOwnToolFolders(Folders);
     SetCurrentDirectoryW(Folders.toolFolder.c_str());
 }
 

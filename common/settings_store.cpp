@@ -172,6 +172,14 @@ int CSettingsStore::Reload(const wchar_t* key) const
     return ReadProfileInteger(section, binding->key, *binding->number, iniPath);
 }
 
+std::wstring CSettingsStore::ReloadText(const wchar_t* key) const
+{
+    const SettingBinding* binding = Find(key);
+    if (!binding || !binding->text)
+        ShowFatalError(L"%ls", kCannotReloadUnknownItem.Current().c_str());
+    return ReadProfileText(section, binding->key.c_str(), iniPath);
+}
+
 void ApplyPresetsBeforeLoad(CSettingsStore& store, ProgramKind kind)
 {
     store.iLanguage = -1;

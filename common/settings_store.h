@@ -83,6 +83,8 @@ public:
     // The key's value in the file now, with the bound value as default; not stored. A key that is
     // not in the table ends the process with a fatal message.
     int Reload(const wchar_t* key) const;
+    // The same for a text setting.
+    std::wstring ReloadText(const wchar_t* key) const;
 
     const std::vector<SettingBinding>& Bindings() const { return bindings; }
     // The binding of a key, or nullptr.

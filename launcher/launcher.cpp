@@ -15,6 +15,8 @@ int RunLauncher()
     // screenshots and starts with the first one (EnsureGdiplus).
 
     auto frame = std::make_unique<CMainFrame>();
+    // The game's process is made meanwhile; it runs once the frame's start-up has built the windows.
+    frame->PrepareGame();
     int result = 0;
     if (frame->CreateFrame() != nullptr)
         result = loop.Run();

@@ -40,24 +40,6 @@ LauncherSwitches SwitchesFromSettings()
     return on;
 }
 
-// The library path as the loader will read it (ANSI). A launcher folder that the ANSI code page
-// cannot spell is given by its short name instead, so the game still starts with the library.
-std::string LibraryPathForGame()
-{
-    const std::wstring& folder = Folders.toolFolder;
-    BOOL lossy = FALSE;
-    int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, folder.c_str(), -1, nullptr, 0, nullptr, &lossy);
-    if (size > 0 && !lossy)
-        return FormatLibraryPathA(Folders.toolFolderA);
-    wchar_t shortPath[MAX_PATH] = {};
-    DWORD length = GetShortPathNameW(folder.c_str(), shortPath, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return FormatLibraryPathA(Folders.toolFolderA);
-    char shortPathA[MAX_PATH] = {};
-    WideCharToMultiByte(CP_ACP, 0, shortPath, -1, shortPathA, MAX_PATH, nullptr, nullptr);
-    return FormatLibraryPathA(shortPathA);
-}
-
 } // namespace
 
 [[noreturn]] void StartConfigProgramAndExit()
@@ -82,6 +64,13 @@ void CMainFrame::PrepareWindowClass(WNDCLASSEXW& wc)
     wc.cbWndExtra = kHubWindowExtraBytes;
     wc.hIcon = nullptr;
     wc.hIconSm = nullptr;
+}
+
+void CMainFrame::PrepareGame()
+{
+    ProgramFolders own;
+    SetOwnToolFolders(own);
+    preparedGame_.Begin(own.toolFolder, own.toolFolderA);
 }
 
 HWND CMainFrame::CreateFrame()
@@ -238,23 +227,26 @@ int CMainFrame::LaunchGame()
 {
     SetCurrentDirectoryW(Folders.gameFolder.c_str());
     CopyMissingMusicFiles(switches_.music);
-    std::string libraryPath = LibraryPathForGame();
+    std::string libraryPath = LibraryPathForGame(Folders.toolFolder, Folders.toolFolderA);
 
-    if (FileHasEngineMarker(Settings.wstrOstrin)) {
+    PROCESS_INFORMATION process{};
+    if (preparedGame_.Take(Settings.wstrOstrin, libraryPath, process)) {
+        // Made while the windows were built; from here it runs, as if started now.
+        ResumeThread(process.hThread);
+    } else if (FileHasEngineMarker(Settings.wstrOstrin)) {
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
-        PROCESS_INFORMATION process{};
         // The game starts in the game folder: the current folder at this moment.
         DetourCreateProcessWithDllW(Settings.wstrOstrin.c_str(), nullptr, nullptr, nullptr, FALSE,
                                     CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr, &startup, &process,
                                     libraryPath.c_str(), nullptr);
-        gameProcessId_ = process.dwProcessId;
-        gameThreadId_ = process.dwThreadId;
-        if (process.hThread)
-            CloseHandle(process.hThread);
-        if (process.hProcess)
-            CloseHandle(process.hProcess);
     }
+    gameProcessId_ = process.dwProcessId;
+    gameThreadId_ = process.dwThreadId;
+    if (process.hThread)
+        CloseHandle(process.hThread);
+    if (process.hProcess)
+        CloseHandle(process.hProcess);
 
     SetCurrentDirectoryW(Folders.toolFolder.c_str());
     return 1;

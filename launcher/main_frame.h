@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/ui/window.h"
+#include "launcher/game_start.h"
 #include "launcher/hub_commands.h"
 #include "launcher/log_window.h"
 #include "launcher/placement/window_placement.h"
@@ -31,6 +32,8 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
+    // Begins making the game, held until the start-up lets it run; before CreateFrame.
+    void PrepareGame();
     // Creates the hidden frame of class "OstrinVadavuvuUI"; its creation runs the start-up.
     HWND CreateFrame();
 
@@ -96,6 +99,7 @@ private:
     HWND saveNameBox_ = nullptr;
     HWND vstiStateBox_ = nullptr;
     LauncherSwitches switches_;
+    CPreparedGame preparedGame_;
     DWORD gameProcessId_ = 0;
     DWORD gameThreadId_ = 0;
     // Set by the tick that saw the game window gone; the launcher ends at the next tick, which gives

@@ -1,0 +1,41 @@
+// Makes the game held, as the launcher does at its start, from the tool folder it was copied into, and
+// then ends in one of three ways. Argument: "leave" (ends without letting the game run, as a launcher
+// that ends early), "take" (lets it run, then ends), "other" (takes it for another program, as after
+// settings that changed meanwhile, then ends). Writes the held game's process id to "held-game.txt"
+// beside itself; exit code 0, or 2 for a wrong argument.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "common/folders.h"
+#include "common/settings_store.h"
+#include "launcher/game_start.h"
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2)
+        return 2;
+    const std::wstring mode = argv[1];
+    ProgramFolders own;
+    SetOwnToolFolders(own);
+    CPreparedGame game;
+    game.Begin(own.toolFolder, own.toolFolderA);
+    DWORD made = game.WaitMade();
+    if (FILE* file = _wfopen(JoinPath(own.toolFolder, L"held-game.txt").c_str(), L"w")) {
+        std::fprintf(file, "%lu\n", static_cast<unsigned long>(made));
+        std::fclose(file);
+    }
+    if (mode == L"leave")
+        ExitProcess(0); // no destructor: only the system can end the held game now
+    CSettingsStore settings;
+    settings.SetLocation(kSettingsSection, JoinPath(own.toolFolder, kSettingsFileName));
+    std::wstring program = mode == L"take" ? settings.ReloadText(SettingKey::wstrOstrin) : L"C:\\Other\\Game.exe";
+    PROCESS_INFORMATION process{};
+    if (game.Take(program, LibraryPathForGame(own.toolFolder, own.toolFolderA), process)) {
+        ResumeThread(process.hThread);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    return mode == L"take" || mode == L"other" ? 0 : 2;
+}

@@ -1,0 +1,83 @@
+// The game made ahead, while the launcher builds its windows: it runs only when taken for the
+// program being launched, and never outlives a launcher that ends before letting it run.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "common/text_convert.h"
+#include "tests/launcher/launcher_fixture.h"
+#include "tests/support/test_support.h"
+
+using namespace launcher_test;
+
+namespace {
+
+// Runs the maker from the game's tool folder; its exit code, or -1.
+int RunMaker(const LauncherGame& game, const wchar_t* mode)
+{
+    const std::wstring maker = game.ToolFolder() + L"\\held_game_maker.exe";
+    if (!CopyFileW((LauncherTestDir() + L"\\held_game_maker.exe").c_str(), maker.c_str(), FALSE))
+        return -1;
+    std::wstring commandLine = L"\"" + maker + L"\" " + mode;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(maker.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        game.GameFolder().c_str(), &startup, &process))
+        return -1;
+    DWORD code = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(code);
+}
+
+bool StillRuns(DWORD processId)
+{
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+    if (!process)
+        return false;
+    bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return runs;
+}
+
+} // namespace
+
+TEST(HeldGame, RunsOnlyWhenTakenAndNeverOutlivesAnEarlyEnd)
+{
+    struct Case {
+        const wchar_t* mode;
+        bool runs;
+    } cases[] = {{L"take", true}, {L"leave", false}, {L"other", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.mode));
+        LauncherGame game(L"held-game");
+        game.WriteIni({});
+        game.WriteScenario("startup\nwindow Ostrin held test\npump 20000\n");
+        ASSERT_EQ(RunMaker(game, c.mode), 0);
+        std::vector<std::string> made = qvt_test::ReadLines(game.ToolFolder() + L"\\held-game.txt");
+        ASSERT_FALSE(made.empty());
+        const DWORD processId = std::stoul(made[0]);
+        ASSERT_NE(processId, 0u) << "no game was made";
+
+        if (c.runs) {
+            HWND window = game.WaitGameWindow();
+            ASSERT_NE(window, nullptr);
+            std::vector<std::string> result = game.GameResult();
+            EXPECT_NE(std::find(result.begin(), result.end(), "startup library 1 heapalloc-detoured 1"), result.end())
+                << "the library was not attached before the game's code";
+            EXPECT_TRUE(StillRuns(processId)) << "the game ended with the program that made it";
+            PostMessageW(window, WM_CLOSE, 0, 0);
+            EXPECT_TRUE(ProcessEnds(processId, 15000));
+        } else {
+            EXPECT_TRUE(ProcessEnds(processId, 15000)) << "a held game was left behind";
+            EXPECT_TRUE(game.GameResult().empty()) << "the game ran without being taken";
+        }
+    }
+}
