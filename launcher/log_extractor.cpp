@@ -251,7 +251,7 @@ void CLogVadavuvuDlg::FlushAppends()
         HWND view = View(index);
         for (const LogTextRun& run : runs) {
             // The earliest: a later append may have scrolled the view and asks for all of it.
-            LONG at = AppendColoredText(view, run.text, run.color);
+            LONG at = AppendColoredText(view, run.text, run.color, &frameMoved_[index]);
             if (refreshFrom_[index] < 0 || at < refreshFrom_[index])
                 refreshFrom_[index] = at;
             if (draining_)
@@ -277,8 +277,9 @@ void CLogVadavuvuDlg::OnRefreshTimer()
         if (index > 0)
             LetWaitingSendersIn(); // drawing a view is long: a waiting line need not wait for both
         if (refreshFrom_[index] >= 0)
-            RefreshLogView(View(index), refreshFrom_[index]);
+            RefreshLogView(View(index), refreshFrom_[index], LetWaitingSendersIn, frameMoved_[index]);
         refreshFrom_[index] = -1;
+        frameMoved_[index] = false;
     }
 }
 

@@ -19,6 +19,10 @@ void SelectEnd(HWND view)
 
 constexpr WPARAM kScrollToEnd = MAKEWPARAM(SB_THUMBPOSITION, 0xFFFF);
 
+// Drawn at once, a whole view holds the thread for tens of milliseconds under Wine, and a line
+// sent meanwhile waits as long; drawn in pieces, a waiting sender gets in between two.
+constexpr int kWholeViewStripes = 8;
+
 } // namespace
 
 // The library waits for every line, so an append does not draw: drawing a view under Wine costs
@@ -34,6 +38,53 @@ private:
     HWND view_;
 };
 
+namespace {
+
+// The scroll bar took the scroll while the view did not draw. Setting a position it does not hold
+// makes it draw itself, in a few milliseconds; drawing the whole frame costs many times that under
+// Wine, and is needed only when the bar came or went, which moves the frame's parts.
+void DrawScrollBar(HWND view, bool frameMoved)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (!frameMoved && (GetWindowLongW(view, GWL_STYLE) & WS_VSCROLL) && GetScrollInfo(view, SB_VERT, &info) &&
+        info.nMax - static_cast<int>(info.nPage) + 1 > info.nMin) {
+        SCROLLINFO nudge{};
+        nudge.cbSize = sizeof(nudge);
+        nudge.fMask = SIF_POS;
+        nudge.nPos = info.nPos > info.nMin ? info.nPos - 1 : info.nPos + 1;
+        SetScrollInfo(view, SB_VERT, &nudge, FALSE);
+        nudge.nPos = info.nPos;
+        SetScrollInfo(view, SB_VERT, &nudge, TRUE);
+        return;
+    }
+    RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOERASE | RDW_NOCHILDREN);
+    ValidateRect(view, nullptr);
+    UpdateWindow(view);
+}
+
+// The whole view: scrolled to the end without drawing, then its scroll bar, then its text in
+// stripes from the top, `between` called after each piece.
+void DrawWholeView(HWND view, const RECT& client, void (*between)(), bool frameMoved)
+{
+    {
+        NoRedraw quiet(view);
+        SendMessageW(view, WM_VSCROLL, kScrollToEnd, 0);
+    }
+    DrawScrollBar(view, frameMoved);
+    between();
+    const LONG step = std::max<LONG>(1, (client.bottom - client.top + kWholeViewStripes - 1) / kWholeViewStripes);
+    for (LONG top = client.top; top < client.bottom; top += step) {
+        RECT stripe{client.left, top, client.right, std::min(top + step, client.bottom)};
+        InvalidateRect(view, &stripe, FALSE);
+        UpdateWindow(view);
+        between();
+    }
+}
+
+} // namespace
+
 void AppendEditText(HWND view, const std::wstring& text, bool canUndo)
 {
     if (!view)
@@ -43,12 +94,14 @@ void AppendEditText(HWND view, const std::wstring& text, bool canUndo)
     SendMessageW(view, EM_REPLACESEL, canUndo ? TRUE : FALSE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-LONG AppendColoredText(HWND view, const std::wstring& text, COLORREF color)
+LONG AppendColoredText(HWND view, const std::wstring& text, COLORREF color, bool* frameMoved)
 {
     if (!view)
         return 0;
     POINT scrolledBefore{};
     SendMessageW(view, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolledBefore));
+    RECT clientBefore{};
+    GetClientRect(view, &clientBefore);
     NoRedraw quiet(view);
     SelectEnd(view);
     CHARRANGE end{};
@@ -64,10 +117,15 @@ LONG AppendColoredText(HWND view, const std::wstring& text, COLORREF color)
     // screen is where it belongs any more, and the whole view is drawn.
     POINT scrolledAfter{};
     SendMessageW(view, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolledAfter));
+    // A scroll bar that came or went narrows or widens the text.
+    RECT clientAfter{};
+    GetClientRect(view, &clientAfter);
+    if (frameMoved && clientAfter.right != clientBefore.right)
+        *frameMoved = true;
     return scrolledAfter.y == scrolledBefore.y ? end.cpMin : 0;
 }
 
-void RefreshLogView(HWND view, LONG firstNew)
+void RefreshLogView(HWND view, LONG firstNew, void (*between)(), bool frameMoved)
 {
     if (!view)
         return;
@@ -76,14 +134,20 @@ void RefreshLogView(HWND view, LONG firstNew)
     // whole view for a few lines cost most of a line's handling under Wine.
     RECT band{};
     GetClientRect(view, &band);
+    const LONG clientTop = band.top;
     if (firstNew >= 0) {
         POINTL at{};
         SendMessageW(view, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), firstNew);
         band.top = std::clamp<LONG>(at.y, band.top, band.bottom);
     }
-    if (band.top < band.bottom)
-        InvalidateRect(view, &band, FALSE);
-    SendMessageW(view, WM_VSCROLL, kScrollToEnd, 0);
+    if (band.top > clientTop || !between || !IsWindowVisible(view)) {
+        if (band.top < band.bottom)
+            InvalidateRect(view, &band, FALSE);
+        SendMessageW(view, WM_VSCROLL, kScrollToEnd, 0);
+        return;
+    }
+    // All of it: in pieces, when the caller lets waiting senders in between them.
+    DrawWholeView(view, band, between, frameMoved);
 }
 
 void ClearLogView(HWND view)

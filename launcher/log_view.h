@@ -10,11 +10,12 @@
 void AppendEditText(HWND view, const std::wstring& text, bool canUndo);
 // The same with the character format at the end set to `color` first (colour only, no effects).
 // Returns the first character the view must draw again: where the text went, or 0 when the view
-// scrolled meanwhile.
-LONG AppendColoredText(HWND view, const std::wstring& text, COLORREF color);
+// scrolled meanwhile. Sets *frameMoved when its scroll bar came or went.
+LONG AppendColoredText(HWND view, const std::wstring& text, COLORREF color, bool* frameMoved = nullptr);
 // Draws the text from character `firstNew` on (the whole view when it is negative) and scrolls the
-// view to the end (WM_VSCROLL, SB_THUMBPOSITION, 0xFFFF).
-void RefreshLogView(HWND view, LONG firstNew = -1);
+// view to the end (WM_VSCROLL, SB_THUMBPOSITION, 0xFFFF). With `between`, a whole view is drawn in
+// pieces, `between` called after each, and its frame is drawn whole only when `frameMoved`.
+void RefreshLogView(HWND view, LONG firstNew = -1, void (*between)() = nullptr, bool frameMoved = true);
 // Focus to the view, everything selected and replaced by an empty text.
 void ClearLogView(HWND view);
 // Read-only, no address detection, the background colour.

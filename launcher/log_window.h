@@ -163,6 +163,7 @@ private:
     bool drainTimer_ = false;
     bool draining_ = false;
     LONG refreshFrom_[2] = {-1, -1}; // the first character not drawn yet per view, or -1
+    bool frameMoved_[2] = {false, false}; // its scroll bar came or went meanwhile
     bool refreshTimer_ = false;
     bool speechOn_ = false;
     bool fullLog_ = false;
