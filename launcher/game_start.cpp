@@ -15,6 +15,15 @@ namespace {
 // The job of the game being made on this thread, joined right at its creation.
 thread_local HANDLE makingJob = nullptr;
 
+// Ends a process that was made and never let run, and forgets it.
+void EndMadeProcess(PROCESS_INFORMATION& process)
+{
+    TerminateProcess(process.hProcess, 0);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    process = PROCESS_INFORMATION{};
+}
+
 BOOL WINAPI CreateProcessInJob(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
                                LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
                                LPVOID environment, LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo,
@@ -25,10 +34,7 @@ BOOL WINAPI CreateProcessInJob(LPCWSTR applicationName, LPWSTR commandLine, LPSE
         return FALSE;
     if (makingJob && !AssignProcessToJobObject(makingJob, processInformation->hProcess)) {
         // Without the job a held game would outlive a launcher that ends before letting it run.
-        TerminateProcess(processInformation->hProcess, 0);
-        CloseHandle(processInformation->hThread);
-        CloseHandle(processInformation->hProcess);
-        *processInformation = PROCESS_INFORMATION{};
+        EndMadeProcess(*processInformation);
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
@@ -166,11 +172,7 @@ bool CPreparedGame::Take(const std::wstring& program, const std::string& library
 void CPreparedGame::Abandon()
 {
     WaitMade();
-    if (process_.hProcess) {
-        TerminateProcess(process_.hProcess, 0);
-        CloseHandle(process_.hThread);
-        CloseHandle(process_.hProcess);
-        process_ = PROCESS_INFORMATION{};
-    }
+    if (process_.hProcess)
+        EndMadeProcess(process_);
     CloseJob();
 }
