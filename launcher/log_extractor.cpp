@@ -144,7 +144,7 @@ bool CLogVadavuvuDlg::OnLogLine(const COPYDATASTRUCT& data)
         ClearReloadFlags(RELOAD_LOGEX);
     if (!InSendMessage()) {
         // Sent by this thread: nobody waits on another thread, so the line is filed now.
-        DrainLines(0);
+        FileReceivedLines();
         return true;
     }
     // The game's thread waits in SendMessageW until this answer; the line is already copied.
@@ -186,23 +186,26 @@ void CLogVadavuvuDlg::DrainLines(DWORD sliceMs)
         return;
     draining_ = true;
     DWORD start = GetTickCount();
-    int gathered = 0;
     QueuedLogLine line;
     while (queue_.Pop(line)) {
         FileLine(line.bytes, line.reloadFirst);
         if (line.droppedAfter)
             PrintSystemMessage(DroppedLinesNotice(line.droppedAfter));
-        if (++gathered >= kAppendBatchLines) {
+        if (++batchLines_ >= kAppendBatchLines)
             FlushAppends();
-            gathered = 0;
-        }
         if (sliceMs && GetTickCount() - start >= sliceMs)
             break;
         // A sender waiting meanwhile is answered before the next line is filed.
         LetWaitingSendersIn();
     }
-    FlushAppends();
     draining_ = false;
+    // The filed text goes into the views when they are drawn: an append holds this thread for as
+    // long as several lines' filing under Wine, and one append of many lines costs little more.
+    if (batch_.Empty())
+        return;
+    RequestRefresh();
+    if (!refreshTimer_)
+        FlushAppends(); // no timer to draw them: the text at least is in the views
 }
 
 void CLogVadavuvuDlg::FileLine(const std::string& bytes, bool reloadFirst)
@@ -244,6 +247,7 @@ void CLogVadavuvuDlg::FlushAppends()
     // Taken out first: senders let in between two appends may add to the next batch meanwhile.
     CLogAppendBatch batch = std::move(batch_);
     batch_.Clear();
+    batchLines_ = 0;
     for (int index = 0; index < CLogAppendBatch::kViews; ++index) {
         const std::vector<LogTextRun>& runs = batch.Runs(index);
         if (runs.empty())
@@ -270,6 +274,12 @@ void CLogVadavuvuDlg::RequestRefresh()
 
 void CLogVadavuvuDlg::OnRefreshTimer()
 {
+    // As a filing pass: a line let in between two appends is only queued, and filed after.
+    draining_ = true;
+    FlushAppends();
+    draining_ = false;
+    if (!queue_.Empty())
+        ScheduleFiling();
     if (refreshTimer_)
         KillTimer(Hwnd(), kRefreshTimerId);
     refreshTimer_ = false;

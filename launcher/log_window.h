@@ -32,7 +32,8 @@ constexpr DWORD kRefreshMaxWaitMs = 1000;
 // The timer that files the received lines. It waits until no line has come for kDrainQuietMs (so a
 // burst is answered at once, line after line), but never longer than kDrainMaxWaitMs after the
 // first waiting line; one filing pass lasts at most kDrainSliceMs and lets new lines in between two
-// lines, and the views get their text in one append per colour for up to kAppendBatchLines lines.
+// lines. The views get the filed text just before they are drawn, in one append per colour for up
+// to kAppendBatchLines lines.
 constexpr UINT_PTR kDrainTimerId = 2;
 constexpr UINT kDrainQuietMs = 30;
 constexpr DWORD kDrainMaxWaitMs = 100;
@@ -158,6 +159,7 @@ private:
     std::unique_ptr<CSamplePlayer> sounds_;
     CLogLineQueue queue_;
     CLogAppendBatch batch_;
+    int batchLines_ = 0; // lines filed into batch_
     DWORD firstWaitingTick_ = 0;
     DWORD firstUndrawnTick_ = 0;
     bool drainTimer_ = false;

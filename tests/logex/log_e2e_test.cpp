@@ -139,8 +139,12 @@ TEST_F(LogEndToEnd, GameSentencesReachBothLogsSpokenAndSounded)
     HWND extractedView = LogView(hub, 1);
     ASSERT_NE(fullView, nullptr);
     ASSERT_NE(extractedView, nullptr);
-    ASSERT_TRUE(WaitFor(20000, [&] { return ViewLines(fullView).size() >= expectedFull.size(); }))
-        << testing::PrintToString(ViewLines(fullView));
+    // Each view gets its text by itself: one can be complete while the other is not yet.
+    ASSERT_TRUE(WaitFor(20000, [&] {
+        return ViewLines(fullView).size() >= expectedFull.size() &&
+               ViewLines(extractedView).size() >= expectedExtracted.size();
+    })) << testing::PrintToString(ViewLines(fullView))
+        << testing::PrintToString(ViewLines(extractedView));
     EXPECT_EQ(ViewLines(fullView), expectedFull);
     EXPECT_EQ(ViewLines(extractedView), expectedExtracted);
 
