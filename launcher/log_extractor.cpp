@@ -199,8 +199,8 @@ void CLogVadavuvuDlg::DrainLines(DWORD sliceMs)
         LetWaitingSendersIn();
     }
     draining_ = false;
-    // The filed text goes into the views when they are drawn: an append holds this thread for as
-    // long as several lines' filing under Wine, and one append of many lines costs little more.
+    // The filed text goes into the views when they are drawn: under Wine every append costs about
+    // 2 ms besides its lines, which a steady stream would pay several times a second.
     if (batch_.Empty())
         return;
     RequestRefresh();

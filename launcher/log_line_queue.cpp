@@ -39,10 +39,12 @@ void CLogAppendBatch::Add(int view, COLORREF color, const std::wstring& text)
     if (view < 0 || view >= kViews || text.empty())
         return;
     std::vector<LogTextRun>& runs = runs_[view];
-    if (!runs.empty() && runs.back().color == color)
+    if (!runs.empty() && runs.back().color == color && runs.back().texts < kMaxRunTexts) {
         runs.back().text += text;
-    else
+        ++runs.back().texts;
+    } else {
         runs.push_back({color, text});
+    }
 }
 
 void CLogAppendBatch::Clear()

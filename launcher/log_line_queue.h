@@ -44,12 +44,16 @@ private:
 struct LogTextRun {
     COLORREF color;
     std::wstring text;
+    int texts = 1; // how many were joined
 };
 
 class CLogAppendBatch {
 public:
     static constexpr int kViews = 2;
-    // Adds the text to view 0 or 1; it joins the last run when that has the same colour.
+    // A run is one append, which holds the launcher's thread until it is done: a waiting sender
+    // gets in between two runs. Under Wine an append costs about 2 ms and a quarter of one per line.
+    static constexpr int kMaxRunTexts = 16;
+    // Adds the text to view 0 or 1; it joins the last run when that has the same colour and room.
     void Add(int view, COLORREF color, const std::wstring& text);
     const std::vector<LogTextRun>& Runs(int view) const { return runs_[view]; }
     bool Empty() const { return runs_[0].empty() && runs_[1].empty(); }

@@ -82,6 +82,26 @@ TEST(LogAppendBatch, RunsOfOneColourPerViewInOrder)
     EXPECT_TRUE(batch.Empty());
 }
 
+TEST(LogAppendBatch, ALongRunOfOneColourIsCutIntoShortOnes)
+{
+    CLogAppendBatch batch;
+    std::wstring all;
+    const int count = CLogAppendBatch::kMaxRunTexts * 2 + 1;
+    for (int i = 0; i < count; ++i) {
+        std::wstring line = std::to_wstring(i) + L"\r\n";
+        batch.Add(0, RGB(255, 255, 255), line);
+        all += line;
+    }
+    const std::vector<LogTextRun>& runs = batch.Runs(0);
+    ASSERT_EQ(runs.size(), 3u);
+    std::wstring joined;
+    for (const LogTextRun& run : runs)
+        joined += run.text;
+    EXPECT_EQ(joined, all);
+    EXPECT_EQ(runs[0].texts, CLogAppendBatch::kMaxRunTexts);
+    EXPECT_EQ(runs[2].text, std::to_wstring(count - 1) + L"\r\n");
+}
+
 TEST(LogDroppedNotice, SaysHowManyOnALineOfItsOwn)
 {
     std::wstring notice = DroppedLinesNotice(1234);
