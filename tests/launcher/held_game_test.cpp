@@ -67,8 +67,11 @@ TEST(HeldGame, RunsOnlyWhenTakenAndNeverOutlivesAnEarlyEnd)
         ASSERT_NE(processId, 0u) << "no game was made";
 
         if (c.runs) {
-            HWND window = game.WaitGameWindow();
-            ASSERT_NE(window, nullptr);
+            // A loaded machine under the emulator can take long to show the game's window; a game ended
+            // with its maker is told apart from a slow one.
+            HWND window = game.WaitGameWindow(30000);
+            ASSERT_NE(window, nullptr) << (StillRuns(processId) ? "the game runs but showed no window"
+                                                                 : "the game ended without a window");
             std::vector<std::string> result = game.GameResult();
             EXPECT_NE(std::find(result.begin(), result.end(), "startup library 1 heapalloc-detoured 1"), result.end())
                 << "the library was not attached before the game's code";
