@@ -148,7 +148,8 @@ TEST(ConfigRun, ANewUserChoosesTheGameAndTheLauncherThenStartsIt)
     ASSERT_NE(gameWindow, nullptr);
     std::vector<std::string> result = game.GameResult();
     EXPECT_NE(std::find(result.begin(), result.end(), "startup library 1 heapalloc-detoured 1"), result.end());
-    PostMessageW(gameWindow, WM_CLOSE, 0, 0);
+    // A game closed before the launcher saw its window is one that never started, to the launcher.
+    ASSERT_TRUE(game.CloseGameOnceSeen());
     EXPECT_EQ(game.WaitExit(), 1);
 }
 
