@@ -48,7 +48,9 @@ bool CTreasureMapDlg::OnInitDialog()
     picture_ = Item(kPictureId);
     // No owner: centred on the work area of its monitor.
     CenterWindowOnParent(Hwnd());
-    return true;
+    // No control takes the focus: that would make the hidden map its thread's active window, and
+    // showing it later would then take the focus from the game (under Wine it does).
+    return false;
 }
 
 void CTreasureMapDlg::OnHotKey(WPARAM id)

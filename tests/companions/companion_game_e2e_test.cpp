@@ -265,8 +265,14 @@ TEST_F(GameFedCompanions, TheGamesMapMessageShowsItsMapBesideIt)
     }));
     // The launcher waits for the game to finish drawing its map before it copies it.
     EXPECT_GE(GetTickCount() - messageAt, 500u);
+    // Shown without being activated, even as its own thread's active window: shown that way it would
+    // take the focus from the game.
     EXPECT_NE(GetForegroundWindow(), map);
     EXPECT_EQ(GetForegroundWindow(), gameWindow);
+    GUITHREADINFO launcherThread{};
+    launcherThread.cbSize = sizeof(launcherThread);
+    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(map, nullptr), &launcherThread));
+    EXPECT_NE(launcherThread.hwndActive, map) << "the map was activated";
     EXPECT_EQ(ClientSize(map).cy, 312);
     EXPECT_EQ(ClientSize(picture).cy, 312);
     const RECT gameRect = WindowRect(gameWindow);
