@@ -16,6 +16,11 @@ HWND FindHubWindow()
 
 HWND CachedHubWindow() { return g_hubWindow; }
 
+std::wstring CompanionsReadyEventName(DWORD gameProcessId)
+{
+    return L"Local\\OstrinVadavuvu.CompanionsReady." + std::to_wstring(gameProcessId);
+}
+
 LONG ReadHubSlot(HWND hub, int slot)
 {
     if (!hub || !IsHubSlot(slot))

@@ -137,6 +137,13 @@ std::wstring CompanionCaption(const CompanionWindowTitle& title, int language = 
 // FindWindowW with the dialog class and the caption in the current language.
 HWND FindCompanionWindow(const CompanionWindowTitle& title);
 
+// ---- start of the game ----
+
+// The launcher lets the game's process load while it builds its windows; the library waits on this
+// event, named after the game's process, before it looks for them. No such event: the game was
+// started some other way and nothing waits.
+std::wstring CompanionsReadyEventName(DWORD gameProcessId);
+
 // ---- shared files ----
 
 // In the order the configuration program and the launcher list them.

@@ -24,6 +24,20 @@ void OnEveryEntryCall()
     Settings.enSkillBoost = 0;
 }
 
+// The launcher lets the game load while it builds its windows, and sets the event once they exist.
+// No event: the game was started otherwise, and whatever exists now is all there is. The wait has no
+// limit: until the launcher sets the event, the game's process ends with the launcher's.
+namespace {
+void WaitForCompanionWindows()
+{
+    HANDLE ready = OpenEventW(SYNCHRONIZE, FALSE, CompanionsReadyEventName(GetCurrentProcessId()).c_str());
+    if (!ready)
+        return;
+    WaitForSingleObject(ready, INFINITE);
+    CloseHandle(ready);
+}
+} // namespace
+
 // Runs under the loader lock on the thread that loads the library, before any code of the game
 // when the launcher started the game with the library. The order matters: the detours are in
 // force before anything below can call an intercepted function of the game.
@@ -46,6 +60,7 @@ void OnProcessAttach(HMODULE module)
     LoadListTables();
     LibraryModule = module;
 
+    WaitForCompanionWindows();
     Companions.logWindow = FindCompanionWindow(CompanionWindowTitles::FullLog);
     Companions.petInfoWindow = FindCompanionWindow(CompanionWindowTitles::PetInfo);
     Companions.musicPanel = FindCompanionWindow(CompanionWindowTitles::MusicPanel);

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "common/folders.h"
+#include "common/hub.h"
 #include "common/settings_store.h"
 #include "launcher/engine_marker.h"
 #include "launcher/startup_plan.h"
@@ -135,6 +136,17 @@ void CPreparedGame::Make()
     program_ = program;
     libraryPath_ = libraryPath;
     process_ = process;
+    LetLoad();
+}
+
+// The game loads while the windows are built; its library stops at the event, before it looks for them
+// and before any code of the game. Without the event, or with one of that name made by someone else
+// (whose setting we cannot rule out), the game stays held until taken; the event is set then all the same.
+void CPreparedGame::LetLoad()
+{
+    ready_ = CreateEventW(nullptr, TRUE, FALSE, CompanionsReadyEventName(process_.dwProcessId).c_str());
+    if (ready_ && GetLastError() != ERROR_ALREADY_EXISTS)
+        loading_ = ResumeThread(process_.hThread) != static_cast<DWORD>(-1);
 }
 
 DWORD CPreparedGame::WaitMade()
@@ -164,6 +176,14 @@ bool CPreparedGame::Take(const std::wstring& program, const std::string& library
         return false;
     }
     CloseJob();
+    if (ready_) {
+        SetEvent(ready_);
+        CloseHandle(ready_);
+        ready_ = nullptr;
+    }
+    if (!loading_)
+        ResumeThread(process_.hThread);
+    loading_ = false;
     process = process_;
     process_ = PROCESS_INFORMATION{};
     return true;
@@ -174,5 +194,9 @@ void CPreparedGame::Abandon()
     WaitMade();
     if (process_.hProcess)
         EndMadeProcess(process_);
+    if (ready_)
+        CloseHandle(ready_);
+    ready_ = nullptr;
+    loading_ = false;
     CloseJob();
 }

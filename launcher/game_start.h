@@ -1,9 +1,10 @@
 #pragma once
 // Making the game's process costs the system a good while: a new process, its program scanned for
-// the engine marker, the library put in front of its imports. The launcher makes it on a thread of
-// its own while it builds its windows, holds it before its first instruction, and lets it run once
-// the companion windows exist, where the game always started: the library looks for them as it
-// attaches.
+// the engine marker, the library put in front of its imports, the system libraries loaded and the
+// library's own start. The launcher makes it on a thread of its own while it builds its windows and
+// lets it load meanwhile, up to where the library looks for the companion windows: there the library
+// waits until the launcher has built them and takes the game, so the game's own code still runs
+// only after they exist.
 #include <windows.h>
 
 #include <string>
@@ -24,9 +25,9 @@ public:
     // game program given by its full path is made ahead; every other case is left to the launch itself.
     // Until it is taken, the held game ends with this process, however it ends.
     void Begin(const std::wstring& toolFolder, const std::string& toolFolderA);
-    // Waits for the making. When the game made is `program` with `libraryPath`, hands over its process
-    // record (its main thread still held, to be resumed by the caller) and returns true; otherwise
-    // ends whatever was made and returns false.
+    // Waits for the making. When the game made is `program` with `libraryPath`, lets it go on past the
+    // library's wait (or resumes it, where it was held before its first instruction), hands over its
+    // process record and returns true; otherwise ends whatever was made and returns false.
     bool Take(const std::wstring& program, const std::string& libraryPath, PROCESS_INFORMATION& process);
     // Ends a game made and not taken.
     void Abandon();
@@ -37,11 +38,14 @@ private:
     static DWORD WINAPI Run(void* self);
     void Make();
     void CloseJob();
+    void LetLoad();
 
     std::wstring toolFolder_;
     std::string toolFolderA_;
     HANDLE thread_ = nullptr;
-    HANDLE job_ = nullptr; // ends the held game with this process
+    HANDLE job_ = nullptr;   // ends the held game with this process
+    HANDLE ready_ = nullptr; // set when taken: the library waits on it before it looks for the windows
+    bool loading_ = false;   // let run up to that wait; else held before its first instruction
     std::wstring program_;
     std::string libraryPath_;
     PROCESS_INFORMATION process_{};

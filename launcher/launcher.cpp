@@ -4,19 +4,25 @@
 
 #include <memory>
 
+#include "common/folders.h"
 #include "common/ui/message_loop.h"
 #include "launcher/main_frame.h"
 #include "common/image_encoder.h"
 
 int RunLauncher()
 {
+    // The game's process is made first thing, and loads while the frame and its windows are built
+    // (the first of them opens the display); the game's own code runs once they exist.
+    CPreparedGame game;
+    ProgramFolders own;
+    SetOwnToolFolders(own);
+    game.Begin(own.toolFolder, own.toolFolderA);
+
     CMessageLoop loop;
     // COM is started by the program skeleton (StartWindowLibraries); GDI+ serves only the
     // screenshots and starts with the first one (EnsureGdiplus).
 
-    auto frame = std::make_unique<CMainFrame>();
-    // The game's process is made meanwhile; it runs once the frame's start-up has built the windows.
-    frame->PrepareGame();
+    auto frame = std::make_unique<CMainFrame>(game);
     int result = 0;
     if (frame->CreateFrame() != nullptr)
         result = loop.Run();

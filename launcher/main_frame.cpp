@@ -54,7 +54,7 @@ LauncherSwitches SwitchesFromSettings()
     ExitProcess(0);
 }
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame(CPreparedGame& game) : preparedGame_(game) {}
 
 CMainFrame::~CMainFrame() = default;
 
@@ -64,13 +64,6 @@ void CMainFrame::PrepareWindowClass(WNDCLASSEXW& wc)
     wc.cbWndExtra = kHubWindowExtraBytes;
     wc.hIcon = nullptr;
     wc.hIconSm = nullptr;
-}
-
-void CMainFrame::PrepareGame()
-{
-    ProgramFolders own;
-    SetOwnToolFolders(own);
-    preparedGame_.Begin(own.toolFolder, own.toolFolderA);
 }
 
 HWND CMainFrame::CreateFrame()
@@ -231,8 +224,7 @@ int CMainFrame::LaunchGame()
 
     PROCESS_INFORMATION process{};
     if (preparedGame_.Take(Settings.wstrOstrin, libraryPath, process)) {
-        // Made while the windows were built; from here it runs, as if started now.
-        ResumeThread(process.hThread);
+        // Made and loaded while the windows were built; from here its own code runs.
     } else if (FileHasEngineMarker(Settings.wstrOstrin)) {
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);

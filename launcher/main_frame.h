@@ -29,11 +29,10 @@ public:
     static constexpr UINT kWatchTimerId = 10000;
     static constexpr UINT kWatchIntervalMs = 100;
 
-    CMainFrame();
+    // `game` is being made meanwhile (begun before the frame); the start-up takes it once the windows exist.
+    explicit CMainFrame(CPreparedGame& game);
     ~CMainFrame() override;
 
-    // Begins making the game, held until the start-up lets it run; before CreateFrame.
-    void PrepareGame();
     // Creates the hidden frame of class "OstrinVadavuvuUI"; its creation runs the start-up.
     HWND CreateFrame();
 
@@ -99,7 +98,7 @@ private:
     HWND saveNameBox_ = nullptr;
     HWND vstiStateBox_ = nullptr;
     LauncherSwitches switches_;
-    CPreparedGame preparedGame_;
+    CPreparedGame& preparedGame_;
     DWORD gameProcessId_ = 0;
     DWORD gameThreadId_ = 0;
     // Set by the tick that saw the game window gone; the launcher ends at the next tick, which gives

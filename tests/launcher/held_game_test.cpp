@@ -14,26 +14,32 @@ using namespace launcher_test;
 
 namespace {
 
-// Runs the maker from the game's tool folder; its exit code, or -1.
-int RunMaker(const LauncherGame& game, const wchar_t* mode)
+// Starts the maker from the game's tool folder; its process, or null.
+HANDLE StartMaker(const LauncherGame& game, const wchar_t* mode)
 {
     const std::wstring maker = game.ToolFolder() + L"\\held_game_maker.exe";
     if (!CopyFileW((LauncherTestDir() + L"\\held_game_maker.exe").c_str(), maker.c_str(), FALSE))
-        return -1;
+        return nullptr;
     std::wstring commandLine = L"\"" + maker + L"\" " + mode;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(maker.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         game.GameFolder().c_str(), &startup, &process))
-        return -1;
-    DWORD code = static_cast<DWORD>(-1);
-    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(process.hProcess, &code);
-    else
-        TerminateProcess(process.hProcess, 1);
+        return nullptr;
     CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    return process.hProcess;
+}
+
+// The maker's exit code, or -1.
+int MakerEnds(HANDLE maker)
+{
+    DWORD code = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(maker, 60000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(maker, &code);
+    else
+        TerminateProcess(maker, 1);
+    CloseHandle(maker);
     return static_cast<int>(code);
 }
 
@@ -60,11 +66,29 @@ TEST(HeldGame, RunsOnlyWhenTakenAndNeverOutlivesAnEarlyEnd)
         LauncherGame game(L"held-game");
         game.WriteIni({});
         game.WriteScenario("startup\nwindow Ostrin held test\npump 20000\n");
-        ASSERT_EQ(RunMaker(game, c.mode), 0);
-        std::vector<std::string> made = qvt_test::ReadLines(game.ToolFolder() + L"\\held-game.txt");
-        ASSERT_FALSE(made.empty());
+        HANDLE maker = StartMaker(game, c.mode);
+        ASSERT_NE(maker, nullptr);
+        std::vector<std::string> made;
+        WaitFor(60000, [&] {
+            made = qvt_test::ReadLines(game.ToolFolder() + L"\\held-game.txt");
+            return !made.empty() || WaitForSingleObject(maker, 0) == WAIT_OBJECT_0;
+        });
+        if (made.empty()) {
+            MakerEnds(maker);
+            FAIL() << "the maker wrote no process id";
+        }
         const DWORD processId = std::stoul(made[0]);
         ASSERT_NE(processId, 0u) << "no game was made";
+
+        if (c.runs) {
+            // Made and loading, but the game's own code waits until it is taken, as the launcher takes it
+            // once its windows exist.
+            Sleep(1500);
+            EXPECT_TRUE(game.GameResult().empty()) << "the game's code ran before it was taken";
+            EXPECT_TRUE(StillRuns(processId)) << "the made game ended before it was taken";
+            qvt_test::WriteFileBytes(game.ToolFolder() + L"\\take-now.txt", "");
+        }
+        ASSERT_EQ(MakerEnds(maker), 0);
 
         if (c.runs) {
             // A loaded machine under the emulator can take long to show the game's window; a game ended
