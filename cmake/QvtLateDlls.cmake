@@ -5,7 +5,7 @@
 # stack-byte suffix, in cmake/late_dlls/<name>.def; one that is missing would be imported at the
 # start again (the DLL's ordinary import library follows, for its data such as GUIDs), which the
 # check of the built files reports.
-set(QVT_LATE_DLL_NAMES comctl32 comdlg32 gdiplus ole32 winmm)
+set(QVT_LATE_DLL_NAMES comctl32 comdlg32 gdi32 gdiplus ole32 shell32 shlwapi user32 winmm)
 if(NOT QVT_DLLTOOL)
     string(REGEX REPLACE "g\\+\\+(-posix)?$" "dlltool" _dlltool_guess "${CMAKE_CXX_COMPILER}")
     find_program(QVT_DLLTOOL NAMES ${_dlltool_guess} i686-w64-mingw32-dlltool REQUIRED)

@@ -118,6 +118,8 @@ bool DeriveGameFolders(ProgramFolders& folders)
     return true;
 }
 
+std::wstring OwnProgramPath() { return ModuleFileName(nullptr); }
+
 void SetOwnToolFolders(ProgramFolders& folders)
 {
     SetToolFolders(folders, FolderOfPath(ModuleFileName(nullptr)), FolderOfPathA(ModuleFileNameA(nullptr)));

@@ -44,6 +44,9 @@ void SetToolFolders(ProgramFolders& folders, const std::wstring& toolFolder, con
 // narrow) holds no backslash, that is when the tools are not installed in a folder.
 bool DeriveGameFolders(ProgramFolders& folders);
 
+// The full path of this program's own file.
+std::wstring OwnProgramPath();
+
 // The tool folder of the configuration program and the launcher: the folder of the program's own
 // file, with its save.bak and screenshot folders.
 void SetOwnToolFolders(ProgramFolders& folders);

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <delayimp.h>
 
+#include <cstdio>
 #include <string>
 
 #include "common/format.h"
@@ -34,7 +35,7 @@ FARPROC WINAPI OnLateDllFailure(unsigned reason, PDelayLoadInfo info)
         if (info->dlp.fImportByName) {
             function = info->dlp.szProcName;
         } else {
-            wsprintfA(ordinal, "#%u", static_cast<unsigned>(info->dlp.dwOrdinal));
+            std::snprintf(ordinal, sizeof ordinal, "#%u", static_cast<unsigned>(info->dlp.dwOrdinal));
             function = ordinal;
         }
     }

@@ -1,19 +1,18 @@
 #include "launcher/game_start.h"
 
-#include <shlwapi.h>
-
 #include <cwctype>
 
 #include "common/folders.h"
 #include "common/hub.h"
 #include "common/settings_store.h"
+#include "common/text_convert.h"
 #include "launcher/engine_marker.h"
 #include "launcher/startup_plan.h"
 #include "platform/detours.h"
 
 namespace {
 
-// The job of the game being made on this thread, joined right at its creation.
+// The job of the game being made, joined right at its creation.
 thread_local HANDLE makingJob = nullptr;
 
 // Ends a process that was made and never let run, and forgets it.
@@ -77,38 +76,31 @@ std::string LibraryPathForGame(const std::wstring& toolFolder, const std::string
 
 CPreparedGame::~CPreparedGame() { Abandon(); }
 
-void CPreparedGame::Begin(const std::wstring& toolFolder, const std::string& toolFolderA)
-{
-    if (thread_ || process_.hProcess)
-        return;
-    toolFolder_ = toolFolder;
-    toolFolderA_ = toolFolderA;
-    thread_ = CreateThread(nullptr, 0, &CPreparedGame::Run, this, 0, nullptr);
-}
-
-DWORD WINAPI CPreparedGame::Run(void* self)
-{
-    static_cast<CPreparedGame*>(self)->Make();
-    return 0;
-}
-
-// Only files and the new process are touched here, never the current folder or a window: the
-// launcher's thread builds its windows meanwhile.
+// The folders as the launcher's own start derives them for an installed tool folder, by plain string
+// work: the shell's path functions would load the window libraries first. Where the two could differ,
+// the launch does not take the game made here (Take compares) and starts one itself.
 void CPreparedGame::Make()
 {
-    ProgramFolders folders;
-    SetToolFolders(folders, toolFolder_, toolFolderA_);
-    if (!DeriveGameFolders(folders))
+    if (process_.hProcess)
         return;
-    const std::wstring iniPath = JoinPath(folders.toolFolder, kSettingsFileName);
-    if (!PathFileExistsW(iniPath.c_str()))
+    const std::wstring own = OwnProgramPath();
+    const size_t ownSlash = own.find_last_of(L'\\');
+    if (ownSlash == std::wstring::npos)
+        return;
+    const std::wstring toolFolder = own.substr(0, ownSlash);
+    const size_t toolSlash = toolFolder.find_last_of(L'\\');
+    if (toolSlash == std::wstring::npos)
+        return;
+    const std::wstring gameFolder = toolFolder.substr(0, toolSlash);
+    const std::wstring iniPath = toolFolder + L"\\" + kSettingsFileName;
+    if (GetFileAttributesW(iniPath.c_str()) == INVALID_FILE_ATTRIBUTES)
         return;
     CSettingsStore settings;
     settings.SetLocation(kSettingsSection, iniPath);
     std::wstring program = settings.ReloadText(SettingKey::wstrOstrin);
     if (!IsFullPath(program) || !FileHasEngineMarker(program))
         return;
-    std::string libraryPath = LibraryPathForGame(folders.toolFolder, folders.toolFolderA);
+    std::string libraryPath = LibraryPathForGame(toolFolder, WideToAnsi(toolFolder));
     if (libraryPath.empty())
         return;
 
@@ -123,10 +115,9 @@ void CPreparedGame::Make()
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
     makingJob = job_;
-    // The game folder is given, not inherited: the launcher's current folder is not this thread's to use.
     BOOL made = DetourCreateProcessWithDllW(program.c_str(), nullptr, nullptr, nullptr, FALSE,
                                             CREATE_DEFAULT_ERROR_MODE | CREATE_SUSPENDED, nullptr,
-                                            folders.gameFolder.c_str(), &startup, &process, libraryPath.c_str(),
+                                            gameFolder.c_str(), &startup, &process, libraryPath.c_str(),
                                             CreateProcessInJob);
     makingJob = nullptr;
     if (!made) {
@@ -135,6 +126,7 @@ void CPreparedGame::Make()
     }
     program_ = program;
     libraryPath_ = libraryPath;
+    gameFolder_ = gameFolder;
     process_ = process;
     LetLoad();
 }
@@ -149,16 +141,6 @@ void CPreparedGame::LetLoad()
         loading_ = ResumeThread(process_.hThread) != static_cast<DWORD>(-1);
 }
 
-DWORD CPreparedGame::WaitMade()
-{
-    if (thread_) {
-        WaitForSingleObject(thread_, INFINITE);
-        CloseHandle(thread_);
-        thread_ = nullptr;
-    }
-    return process_.dwProcessId;
-}
-
 void CPreparedGame::CloseJob()
 {
     if (job_)
@@ -166,10 +148,10 @@ void CPreparedGame::CloseJob()
     job_ = nullptr;
 }
 
-bool CPreparedGame::Take(const std::wstring& program, const std::string& libraryPath, PROCESS_INFORMATION& process)
+bool CPreparedGame::Take(const std::wstring& program, const std::string& libraryPath, const std::wstring& gameFolder,
+                         PROCESS_INFORMATION& process)
 {
-    WaitMade();
-    if (!process_.hProcess || program != program_ || libraryPath != libraryPath_ ||
+    if (!process_.hProcess || program != program_ || libraryPath != libraryPath_ || gameFolder != gameFolder_ ||
         !SetJobLimits(job_, JOB_OBJECT_LIMIT_SILENT_BREAKAWAY_OK)) {
         // Made for other settings than the launch's, or it would still end with the launcher.
         Abandon();
@@ -191,7 +173,6 @@ bool CPreparedGame::Take(const std::wstring& program, const std::string& library
 
 void CPreparedGame::Abandon()
 {
-    WaitMade();
     if (process_.hProcess)
         EndMadeProcess(process_);
     if (ready_)

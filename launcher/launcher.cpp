@@ -4,19 +4,16 @@
 
 #include <memory>
 
-#include "common/folders.h"
 #include "common/ui/message_loop.h"
 #include "launcher/main_frame.h"
 #include "common/image_encoder.h"
 
 int RunLauncher()
 {
-    // The game's process is made first thing, and loads while the frame and its windows are built
-    // (the first of them opens the display); the game's own code runs once they exist.
+    // The game's process is made first thing, before the window libraries load, and loads while the
+    // frame and its windows are built; the game's own code runs once they exist.
     CPreparedGame game;
-    ProgramFolders own;
-    SetOwnToolFolders(own);
-    game.Begin(own.toolFolder, own.toolFolderA);
+    game.Make();
 
     CMessageLoop loop;
     // COM is started by the program skeleton (StartWindowLibraries); GDI+ serves only the

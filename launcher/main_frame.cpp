@@ -223,7 +223,7 @@ int CMainFrame::LaunchGame()
     std::string libraryPath = LibraryPathForGame(Folders.toolFolder, Folders.toolFolderA);
 
     PROCESS_INFORMATION process{};
-    if (preparedGame_.Take(Settings.wstrOstrin, libraryPath, process)) {
+    if (preparedGame_.Take(Settings.wstrOstrin, libraryPath, Folders.gameFolder, process)) {
         // Made and loaded while the windows were built; from here its own code runs.
     } else if (FileHasEngineMarker(Settings.wstrOstrin)) {
         STARTUPINFOW startup{};

@@ -29,7 +29,7 @@ public:
     static constexpr UINT kWatchTimerId = 10000;
     static constexpr UINT kWatchIntervalMs = 100;
 
-    // `game` is being made meanwhile (begun before the frame); the start-up takes it once the windows exist.
+    // `game` was made before the frame, and loads meanwhile; the start-up takes it once the windows exist.
     explicit CMainFrame(CPreparedGame& game);
     ~CMainFrame() override;
 

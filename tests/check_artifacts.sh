@@ -25,7 +25,7 @@ done
 grep -q '#format,zcsv' "$dist/QvtConfig.exe" || fail "QvtConfig.exe has no enchantment table"
 # The launcher loads these at their first use (cmake/QvtLateDlls.cmake), not at its start.
 boot_imports="$(i686-w64-mingw32-objdump -p "$dist/QvtBoot.exe" | sed -n 's/^\s*DLL Name: //p')"
-if grep -iE '^(comctl32|comdlg32|gdiplus|ole32|oleaut32|winmm)\.dll$' <<<"$boot_imports"; then
+if grep -iE '^(comctl32|comdlg32|gdi32|gdiplus|ole32|oleaut32|shell32|shlwapi|user32|winmm)\.dll$' <<<"$boot_imports"; then
     fail "QvtBoot.exe imports at its start a DLL it should load late (add the function to cmake/late_dlls/)"
 fi
 echo "build artifacts: 1 passed, 0 failed"

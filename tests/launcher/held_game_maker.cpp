@@ -21,8 +21,8 @@ int wmain(int argc, wchar_t** argv)
     ProgramFolders own;
     SetOwnToolFolders(own);
     CPreparedGame game;
-    game.Begin(own.toolFolder, own.toolFolderA);
-    DWORD made = game.WaitMade();
+    game.Make();
+    DWORD made = game.MadeProcessId();
     // Written whole before the test can see it.
     const std::wstring madeFile = JoinPath(own.toolFolder, L"held-game.txt");
     if (FILE* file = _wfopen((madeFile + L".tmp").c_str(), L"w")) {
@@ -45,7 +45,9 @@ int wmain(int argc, wchar_t** argv)
     settings.SetLocation(kSettingsSection, JoinPath(own.toolFolder, kSettingsFileName));
     std::wstring program = mode == L"take" ? settings.ReloadText(SettingKey::wstrOstrin) : L"C:\\Other\\Game.exe";
     PROCESS_INFORMATION process{};
-    if (game.Take(program, LibraryPathForGame(own.toolFolder, own.toolFolderA), process)) {
+    ProgramFolders folders = own;
+    DeriveGameFolders(folders);
+    if (game.Take(program, LibraryPathForGame(own.toolFolder, own.toolFolderA), folders.gameFolder, process)) {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
