@@ -223,9 +223,10 @@ int CMainFrame::LaunchGame()
     std::string libraryPath = LibraryPathForGame(Folders.toolFolder, Folders.toolFolderA);
 
     PROCESS_INFORMATION process{};
-    if (preparedGame_.Take(Settings.wstrOstrin, libraryPath, Folders.gameFolder, process)) {
-        // Made and loaded while the windows were built; from here its own code runs.
-    } else if (FileHasEngineMarker(Settings.wstrOstrin)) {
+    // The game made and loaded while the windows were built runs its own code from here; one made for
+    // other settings, or none, gives way to a start now.
+    if (!preparedGame_.Take(Settings.wstrOstrin, libraryPath, Folders.gameFolder, process) &&
+        FileHasEngineMarker(Settings.wstrOstrin)) {
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
         // The game starts in the game folder: the current folder at this moment.
