@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
+#include <cwchar>
 #include <cwctype>
+#include <vector>
 
 #include "common/format.h"
 #include "common/message_box.h"
@@ -26,13 +29,79 @@ std::wstring ReadProfileText(const std::wstring& section, const wchar_t* key, co
 }
 
 // Profile integer: a missing key or an empty value gives the default.
-int ReadProfileInteger(const std::wstring& section, const std::wstring& key, int defaultValue,
-                       const std::wstring& path)
+int ProfileIntegerFromText(const std::wstring& key, const std::wstring& text, int defaultValue)
 {
-    std::wstring text = ReadProfileText(section, key.c_str(), path);
     if (text.empty())
         return defaultValue;
     return KindOfSettingKey(key) == SettingKind::Unsigned ? ParseProfileUnsigned(text) : ParseProfileInteger(text);
+}
+
+int ReadProfileInteger(const std::wstring& section, const std::wstring& key, int defaultValue,
+                       const std::wstring& path)
+{
+    return ProfileIntegerFromText(key, ReadProfileText(section, key.c_str(), path), defaultValue);
+}
+
+bool IsProfileBlank(wchar_t c) { return std::iswspace(c) != 0; }
+
+std::wstring TrimProfileBlanks(const wchar_t* begin, const wchar_t* end)
+{
+    while (begin < end && IsProfileBlank(*begin))
+        ++begin;
+    while (end > begin && IsProfileBlank(end[-1]))
+        --end;
+    return std::wstring(begin, end);
+}
+
+struct ProfileEntry {
+    std::wstring key;
+    std::wstring value;
+};
+
+// The whole section in one read: every profile read opens and checks the file anew, which made 79
+// of them cost the launcher and the game's library about 20 ms at each start. Values come out as a
+// single read gives them: blanks around key and value dropped, one pair of matching quotes taken
+// off, cut to the text limit; the first of repeated keys counts.
+std::vector<ProfileEntry> ReadProfileSection(const std::wstring& section, const std::wstring& path)
+{
+    constexpr DWORD kMaxSectionChars = 1u << 24;
+    std::vector<wchar_t> buffer(16384);
+    DWORD got = 0;
+    for (;;) {
+        const DWORD size = static_cast<DWORD>(buffer.size());
+        got = GetPrivateProfileSectionW(section.c_str(), buffer.data(), size, path.c_str());
+        // A full buffer is reported as its size less two; anything shorter is the whole section.
+        if (got + 2 < size || size >= kMaxSectionChars)
+            break;
+        buffer.assign(static_cast<size_t>(size) * 4, L'\0');
+    }
+    got = std::min<DWORD>(got, static_cast<DWORD>(buffer.size()) - 1);
+    buffer[got] = L'\0';
+
+    std::vector<ProfileEntry> entries;
+    for (const wchar_t* line = buffer.data(); line < buffer.data() + got && *line; line += wcslen(line) + 1) {
+        const wchar_t* end = line + wcslen(line);
+        const wchar_t* equals = std::find(line, end, L'=');
+        ProfileEntry entry{TrimProfileBlanks(line, equals), {}};
+        if (equals != end) {
+            entry.value = TrimProfileBlanks(equals + 1, end);
+            const std::wstring& v = entry.value;
+            if (v.size() >= 2 && (v.front() == L'"' || v.front() == L'\'') && v.back() == v.front())
+                entry.value = v.substr(1, v.size() - 2);
+        }
+        entry.value.resize(std::min(entry.value.size(), kSettingTextChars));
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+const ProfileEntry* FindProfileEntry(const std::vector<ProfileEntry>& entries, const std::wstring& key)
+{
+    for (const ProfileEntry& entry : entries) {
+        if (_wcsicmp(entry.key.c_str(), key.c_str()) == 0)
+            return &entry;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -115,17 +184,20 @@ void CSettingsStore::SetLocation(const std::wstring& sectionName, const std::wst
 
 void CSettingsStore::Load()
 {
+    const std::vector<ProfileEntry> entries = ReadProfileSection(section, iniPath);
     for (const SettingBinding& binding : bindings) {
+        const ProfileEntry* entry = FindProfileEntry(entries, binding.key);
+        const std::wstring text = entry ? entry->value : std::wstring();
         switch (KindOfSettingKey(binding.key)) {
         case SettingKind::Text:
             if (binding.text)
-                *binding.text = ReadProfileText(section, binding.key.c_str(), iniPath);
+                *binding.text = text;
             break;
         case SettingKind::Switch:
         case SettingKind::Integer:
         case SettingKind::Unsigned:
             if (binding.number)
-                *binding.number = ReadProfileInteger(section, binding.key, *binding.number, iniPath);
+                *binding.number = ProfileIntegerFromText(binding.key, text, *binding.number);
             break;
         case SettingKind::None:
             break;
@@ -178,6 +250,18 @@ std::wstring CSettingsStore::ReloadText(const wchar_t* key) const
     if (!binding || !binding->text)
         ShowFatalError(L"%ls", kCannotReloadUnknownItem.Current().c_str());
     return ReadProfileText(section, binding->key.c_str(), iniPath);
+}
+
+void CSettingsStore::ReloadNumbers(std::span<const wchar_t* const> keys, std::span<int> values) const
+{
+    const std::vector<ProfileEntry> entries = ReadProfileSection(section, iniPath);
+    for (size_t i = 0; i < keys.size() && i < values.size(); ++i) {
+        const SettingBinding* binding = Find(keys[i]);
+        if (!binding || !binding->number)
+            ShowFatalError(L"%ls", kCannotReloadUnknownItem.Current().c_str());
+        const ProfileEntry* entry = FindProfileEntry(entries, binding->key);
+        values[i] = ProfileIntegerFromText(binding->key, entry ? entry->value : std::wstring(), *binding->number);
+    }
 }
 
 void ApplyPresetsBeforeLoad(CSettingsStore& store, ProgramKind kind)

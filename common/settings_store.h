@@ -2,6 +2,7 @@
 // The user settings of one program: 79 keys of "Qvt.ini", section "OstrinVadavuvu_v5", each bound to
 // a member of the store. The first letter of a key gives its kind ("wstr" text, "en" switch,
 // "i" integer).
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,9 @@ public:
     int Reload(const wchar_t* key) const;
     // The same for a text setting.
     std::wstring ReloadText(const wchar_t* key) const;
+    // Reload for several number keys at one read of the file (each single read opens it anew):
+    // values[i] gets keys[i]'s value; both spans have the same length.
+    void ReloadNumbers(std::span<const wchar_t* const> keys, std::span<int> values) const;
 
     const std::vector<SettingBinding>& Bindings() const { return bindings; }
     // The binding of a key, or nullptr.

@@ -33,7 +33,64 @@ std::string FromWide(UINT codePage, std::wstring_view text)
 } // namespace
 
 std::wstring Utf8ToWide(std::string_view text) { return ToWide(CP_UTF8, text); }
-std::string WideToUtf8(std::wstring_view text) { return FromWide(CP_UTF8, text); }
+std::string WideToUtf8(std::wstring_view text)
+{
+    std::string result;
+    AppendUtf8(result, text);
+    return result;
+}
+
+namespace {
+bool IsHighSurrogate(unsigned c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(unsigned c) { return c >= 0xDC00 && c <= 0xDFFF; }
+} // namespace
+
+// Our own loop rather than the system's conversion: that one needs a second pass to size its output,
+// and a table of a megabyte spent most of its save there. Sized first, then written in place.
+void AppendUtf8(std::string& out, std::wstring_view text)
+{
+    const size_t n = text.size();
+    size_t bytes = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned c = text[i];
+        if (c < 0x80)
+            bytes += 1;
+        else if (c < 0x800)
+            bytes += 2;
+        else if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(text[i + 1])) {
+            bytes += 4;
+            ++i;
+        } else
+            bytes += 3; // the rest of the plane, and a lone surrogate as U+FFFD
+    }
+    const size_t start = out.size();
+    out.resize(start + bytes);
+    char* p = out.data() + start;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned code = text[i];
+        if (code < 0x80) {
+            *p++ = static_cast<char>(code);
+            continue;
+        }
+        if (IsHighSurrogate(code) && i + 1 < n && IsLowSurrogate(text[i + 1])) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<unsigned>(text[i + 1]) - 0xDC00);
+            ++i;
+        } else if (code >= 0xD800 && code <= 0xDFFF) {
+            code = 0xFFFD;
+        }
+        if (code < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (code >> 6));
+        } else if (code < 0x10000) {
+            *p++ = static_cast<char>(0xE0 | (code >> 12));
+            *p++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        } else {
+            *p++ = static_cast<char>(0xF0 | (code >> 18));
+            *p++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        }
+        *p++ = static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
 std::wstring AnsiToWide(std::string_view text) { return ToWide(CP_ACP, text); }
 std::string WideToAnsi(std::wstring_view text) { return FromWide(CP_ACP, text); }
 

@@ -17,7 +17,6 @@ namespace {
 constexpr std::wstring_view kFormatKeyword = L"#format";
 constexpr std::wstring_view kOptionKeyword = L"#option";
 constexpr std::wstring_view kColumnKeyword = L"#column";
-constexpr std::wstring_view kLineEnd = L"\r\n";
 // A 32-bit process cannot hold a table near this size twice (bytes and wide text) anyway.
 constexpr LONGLONG kMaxFileBytes = 0x3FFFFFFF;
 
@@ -48,19 +47,23 @@ namespace {
 
 // Cells, option cells and names are quoted when they would otherwise not read back: a comma or
 // quote splits or changes the cell, and a CR LF inside would end the row.
-void AppendQuoted(std::wstring& out, std::wstring_view text)
+// The cell as UTF-8, quoted when it holds a comma, quote or line break (quotes doubled).
+void AppendQuotedUtf8(std::string& out, std::wstring_view text)
 {
-    if (text.find_first_of(L",\"\r\n") == std::wstring_view::npos) {
-        out += text;
+    // A plain loop: find_first_of calls out once per character.
+    if (std::none_of(text.begin(), text.end(),
+                     [](wchar_t c) { return c == L',' || c == L'"' || c == L'\r' || c == L'\n'; })) {
+        AppendUtf8(out, text);
         return;
     }
-    out += L'"';
-    for (wchar_t c : text) {
-        if (c == L'"')
-            out += L'"';
-        out += c;
+    out += '"';
+    size_t start = 0;
+    for (size_t quote; (quote = text.find(L'"', start)) != std::wstring_view::npos; start = quote + 1) {
+        AppendUtf8(out, text.substr(start, quote + 1 - start));
+        out += '"';
     }
-    out += L'"';
+    AppendUtf8(out, text.substr(start));
+    out += '"';
 }
 
 const TextPair kDirectiveRowText{
@@ -376,30 +379,31 @@ void CZcsvTable::SetRowCount(int n)
 
 std::string CZcsvTable::ToText() const
 {
-    std::wstring text = L"#format,zcsv\r\n";
+    // Written as UTF-8 straight away: no wide copy of the whole file in between.
+    std::string text = "#format,zcsv\r\n";
     for (const ZcsvOption& option : options) {
         // Key and value go into one quoted cell, so a comma or quote in the value reads back.
-        text += kOptionKeyword;
-        text += L',';
-        AppendQuoted(text, option.key + L":" + option.value);
-        text += kLineEnd;
+        AppendUtf8(text, kOptionKeyword);
+        text += ',';
+        AppendQuotedUtf8(text, option.key + L":" + option.value);
+        text += "\r\n";
     }
-    text += kColumnKeyword;
+    AppendUtf8(text, kColumnKeyword);
     for (const std::wstring& name : columns) {
-        text += L',';
-        AppendQuoted(text, name);
+        text += ',';
+        AppendQuotedUtf8(text, name);
     }
-    text += kLineEnd;
+    text += "\r\n";
     // Comment rows are written whole like data rows; their first cell still begins with '#'.
     for (const Row& row : rows) {
         for (size_t i = 0; i < row.size(); ++i) {
             if (i)
-                text += L',';
-            AppendQuoted(text, row[i]);
+                text += ',';
+            AppendQuotedUtf8(text, row[i]);
         }
-        text += kLineEnd;
+        text += "\r\n";
     }
-    return WideToUtf8(text);
+    return text;
 }
 
 namespace {

@@ -159,8 +159,10 @@ void COstrinState::ReloadDisplaySettings()
         SettingKey::enShowRestock,    SettingKey::enQuestNpcDir,
     };
     static_assert(sizeof kReread / sizeof kReread[0] == 22 && sizeof kRereadKeys / sizeof kRereadKeys[0] == 22);
+    int values[22];
+    Settings.ReloadNumbers(kRereadKeys, values);
     for (size_t i = 0; i < 22; ++i)
-        Settings.*kReread[i] = Settings.Reload(kRereadKeys[i]);
+        Settings.*kReread[i] = values[i];
     // Finds the hub anew and reads the slot again just before clearing our bit, so a bit the
     // configuration program set meanwhile is kept.
     ClearReloadFlags(RELOAD_SETTINGS);

@@ -103,6 +103,8 @@ void WriteWhole(const std::wstring& path, const std::string& bytes, bool flush)
 void Measure(const char* name, const CZcsvTable& table, const std::wstring& path)
 {
     double save = Mean([&] { table.Save(path); });
+    std::string text;
+    double build = Mean([&] { text = table.ToText(); });
     CZcsvTable loaded;
     double load = Mean([&] { loaded.Load(path); });
     std::string bytes;
@@ -117,6 +119,7 @@ void Measure(const char* name, const CZcsvTable& table, const std::wstring& path
     std::printf("  load                       %8.2f ms\n", load);
     std::printf("  save                       %8.2f ms   save / load %6.2f (goal <= 1.00)\n", save,
                 load > 0 ? save / load : 0.0);
+    std::printf("  of the save, the text       %8.2f ms\n", build);
     std::printf("  floor: one ReadFile        %8.2f ms   load / floor %6.2f\n", rawRead,
                 rawRead > 0 ? load / rawRead : 0.0);
     std::printf("  floor: one WriteFile       %8.2f ms   save / floor %6.2f\n", rawWrite,

@@ -94,8 +94,12 @@ void CListVadavuvu::PollReloadFlags()
     // Each bit is cleared right after its reload, by a fresh read of the slot of the hub found
     // anew, so a bit set meanwhile by another program survives.
     if (flags & RELOAD_LISTCOLOR) {
-        Settings.enColorizeIdentifiedItem = Settings.Reload(SettingKey::enColorizeIdentifiedItem);
-        Settings.enColorizeNotOwnedItem = Settings.Reload(SettingKey::enColorizeNotOwnedItem);
+        static const wchar_t* const kKeys[] = {SettingKey::enColorizeIdentifiedItem,
+                                               SettingKey::enColorizeNotOwnedItem};
+        int values[2];
+        Settings.ReloadNumbers(kKeys, values);
+        Settings.enColorizeIdentifiedItem = values[0];
+        Settings.enColorizeNotOwnedItem = values[1];
         LoadListColor();
         ClearReloadFlags(RELOAD_LISTCOLOR);
     }

@@ -47,10 +47,14 @@ void ReloadGraphSettings()
     LONG& polled = OstrinState.polledReloadFlags;
     if (!(polled & RELOAD_WEIGHTGRAPH))
         return;
-    Settings.iWeightGraphPosition_Right = Settings.Reload(SettingKey::iWeightGraphPosition_Right);
-    Settings.iWeightGraphColor_Gain = Settings.Reload(SettingKey::iWeightGraphColor_Gain);
-    Settings.iWeightGraphColor_Current = Settings.Reload(SettingKey::iWeightGraphColor_Current);
-    Settings.iWeightGraphColor_Lose = Settings.Reload(SettingKey::iWeightGraphColor_Lose);
+    static const wchar_t* const kKeys[] = {SettingKey::iWeightGraphPosition_Right, SettingKey::iWeightGraphColor_Gain,
+                                           SettingKey::iWeightGraphColor_Current, SettingKey::iWeightGraphColor_Lose};
+    int values[4];
+    Settings.ReloadNumbers(kKeys, values);
+    Settings.iWeightGraphPosition_Right = values[0];
+    Settings.iWeightGraphColor_Gain = values[1];
+    Settings.iWeightGraphColor_Current = values[2];
+    Settings.iWeightGraphColor_Lose = values[3];
     ClearReloadFlags(RELOAD_WEIGHTGRAPH);
     polled &= ~RELOAD_WEIGHTGRAPH;
 }

@@ -3,6 +3,8 @@
 #include "common/format.h"
 #include "common/text_convert.h"
 
+#include <windows.h>
+
 TEST(Format, WideAndNarrowArgumentsInAWideFormat)
 {
     EXPECT_EQ(FormatW(100, L"%ls|%hs|%d", L"wide", "narrow", 42), L"wide|narrow|42");
@@ -25,4 +27,31 @@ TEST(TextConvert, RoundTripsAndFolding)
     EXPECT_EQ(Utf8ToWide(WideToUtf8(japanese)), japanese);
     EXPECT_EQ(Utf8ToWide(""), L"");
     EXPECT_EQ(ToLowerW(L"KeyWord-ÄÖ漢"), L"keyword-ÄÖ漢");
+}
+
+// Our UTF-8 writer gives the system's bytes for every kind of text, broken surrogates included.
+TEST(TextConvert, Utf8AsTheSystemWritesIt)
+{
+    const std::wstring cases[] = {
+        L"",
+        L"plain ASCII, with \"quotes\" and\r\nbreaks",
+        std::wstring(1, L'\0') + L"nul inside",
+        L"\u007F\u0080\u07FF\u0800\uFFFF\uFFFE",
+        L"生きている武器 ver.1",
+        L"\xD83D\xDE00 a pair, then a lone high \xD83D, a lone low \xDE00, a reversed pair \xDE00\xD83D",
+        L"ends with a lone high \xDBFF",
+        L"\xDBFF\xDFFF\xD800\xDC00",
+    };
+    for (const std::wstring& text : cases) {
+        std::string system;
+        int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+        system.resize(static_cast<size_t>(length));
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), system.data(), length,
+                            nullptr, nullptr);
+        EXPECT_EQ(WideToUtf8(text), system) << testing::PrintToString(system);
+        std::string appended = "x";
+        AppendUtf8(appended, text);
+        EXPECT_EQ(appended, "x" + system);
+    }
 }

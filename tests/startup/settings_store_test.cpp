@@ -27,6 +27,13 @@ std::vector<std::pair<std::string, std::string>> FileEntries(const std::wstring&
     return entries;
 }
 
+// "Qvt<n>.ini" in the folder with the bytes; empty when it cannot be written.
+std::wstring WriteNumberedIni(const TempDir& dir, int n, const std::string& bytes)
+{
+    std::wstring path = dir / (L"Qvt" + std::to_wstring(n) + L".ini");
+    return qvt_test::WriteFileBytes(path, bytes) ? path : std::wstring();
+}
+
 class LanguageGuard {
 public:
     LanguageGuard() : saved_(LanguageIndex) {}
@@ -241,6 +248,67 @@ TEST(SettingsStore, JapaneseGameProgramNameSurvivesUnderTheJapaneseCodePage)
     EXPECT_EQ(read.wstrOstrin, L"オストリン改 ver.1.exe");
 }
 
+// Load reads the section at once; every value must come out as a read of that one key gives it.
+TEST(SettingsStore, LoadGivesWhatEachKeyReadAloneGives)
+{
+    TempDir dir(L"settings-quirks");
+    const std::string longText(300, 'q');
+    static const char kUtf16[] = "\xFF\xFE[\0O\0s\0t\0r\0i\0n\0V\0a\0d\0a\0v\0u\0v\0u\0_\0v\0" "5\0]\0\r\0\n\0"
+                                 "i\0S\0t\0o\0c\0k\0M\0K\0=\0" "6\0\r\0\n\0";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"blanks and quotes",
+         "[OstrinVadavuvu_v5]\r\n  enLabel  =  1  \r\nwstrOstrin = \"C:\\Game Folder\\game.exe\" \r\n"
+         "iStockMK='42'\r\niDateFormat=\"7\r\niSatietyPos=\"\"\r\niInterval=\t-15\t\r\nenNoZip='\"1\"'\r\n"},
+        {"repeated keys, other cases, other sections",
+         "[Other]\r\nenLabel=1\r\n[ostrinvadavuvu_V5]\r\nENLABEL=0\r\nenLabel=1\r\niStockMK=3\r\n"
+         "istockmk=4\r\n[Other2]\r\niStockMK=9\r\n[OstrinVadavuvu_v5]\r\niDateFormat=8\r\n"},
+        {"comments, lines without a value, a long text",
+         "; a comment\r\n[OstrinVadavuvu_v5]\r\n;enLabel=1\r\nenNoZip\r\nenNoZip=1\r\n=5\r\niStockMK==3\r\n"
+         "wstrOstrin=" + longText + "\r\n"},
+        {"no line ends, lone CR and LF", "[OstrinVadavuvu_v5]\niStockMK=5\renLabel=0\nenLabel=1"},
+        {"UTF-16 with a byte-order mark", std::string(kUtf16, sizeof kUtf16 - 1)},
+        {"the section missing", "[Other]\r\nenLabel=1\r\n"},
+    };
+    int n = 0;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        std::wstring path = WriteNumberedIni(dir, n++, file.bytes);
+        ASSERT_FALSE(path.empty());
+        CSettingsStore store, loaded;
+        for (CSettingsStore* each : {&store, &loaded}) {
+            each->SetLocation(kSettingsSection, path);
+            for (const SettingBinding& binding : each->Bindings()) {
+                if (binding.number)
+                    *binding.number = 77;
+            }
+        }
+        loaded.Load();
+        std::vector<const wchar_t*> numberKeys;
+        for (const SettingBinding& binding : loaded.Bindings()) {
+            if (binding.text) {
+                EXPECT_EQ(*binding.text, store.ReloadText(binding.key.c_str())) << WideToUtf8(binding.key);
+            } else {
+                EXPECT_EQ(*binding.number, store.Reload(binding.key.c_str())) << WideToUtf8(binding.key);
+                numberKeys.push_back(binding.key.c_str());
+            }
+        }
+        // The in-game reloads of several keys at once read the same way.
+        std::vector<int> reloaded(numberKeys.size());
+        store.ReloadNumbers(numberKeys, reloaded);
+        for (size_t i = 0; i < numberKeys.size(); ++i)
+            EXPECT_EQ(reloaded[i], store.Reload(numberKeys[i])) << WideToUtf8(numberKeys[i]);
+    }
+    CSettingsStore quoted;
+    quoted.SetLocation(kSettingsSection, dir / L"Qvt0.ini");
+    quoted.Load();
+    EXPECT_EQ(quoted.wstrOstrin, L"C:\\Game Folder\\game.exe");
+    EXPECT_EQ(quoted.iStockMK, 42);
+    EXPECT_EQ(quoted.iInterval, -15);
+}
+
 TEST(SettingsStore, ReloadReadsTheFileWithoutStoring)
 {
     TempDir dir(L"settings-reload");
@@ -363,8 +431,8 @@ TEST(SettingsPresets, BrokenFilesGiveDefaults)
     int n = 0;
     for (const auto& file : files) {
         SCOPED_TRACE(file.name);
-        std::wstring path = dir / (L"Qvt" + std::to_wstring(n++) + L".ini");
-        ASSERT_TRUE(qvt_test::WriteFileBytes(path, file.bytes));
+        std::wstring path = WriteNumberedIni(dir, n++, file.bytes);
+        ASSERT_FALSE(path.empty());
         CSettingsStore store;
         LoadProgramSettings(store, ProgramKind::Config, path);
         EXPECT_EQ(store.iLanguage, IsJapaneseRun() ? 1 : 0);
