@@ -22,7 +22,7 @@ using namespace launcher_test;
 
 namespace {
 
-constexpr int kRounds = 7;
+constexpr int kRounds = 11;
 constexpr DWORD kTimeoutMs = 20000;
 
 LONGLONG Now()
@@ -223,6 +223,11 @@ int main()
     Report("game program started directly", direct);
     std::printf("%-34s %7.3f (median against median; goal <= 1.10)\n", "QvtBoot.exe / stand-in",
                 Median(launcher) / Median(standIn));
+    // Each round's pair ran back to back: their ratio does not move with the machine's load over the run.
+    std::vector<double> ratios;
+    for (size_t i = 0; i < launcher.size(); ++i)
+        ratios.push_back(launcher[i] / standIn[i]);
+    std::printf("%-34s %7.3f (median of the rounds' ratios)\n", "QvtBoot.exe / stand-in", Median(ratios));
     std::printf("%-34s %+7.1f ms (median against median)\n", "added by QvtBoot.exe's own work",
                 Median(launcher) - Median(standIn));
     std::printf("%-34s %+7.1f ms (median against median)\n", "added by the library's start",
