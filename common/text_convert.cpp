@@ -46,25 +46,13 @@ bool IsLowSurrogate(unsigned c) { return c >= 0xDC00 && c <= 0xDFFF; }
 } // namespace
 
 // Our own loop rather than the system's conversion: that one needs a second pass to size its output,
-// and a table of a megabyte spent most of its save there. Sized first, then written in place.
+// and a table of a megabyte spent most of its save there. Room for the longest result (three bytes a
+// unit; a pair of units takes four), written in place, then cut to what was written.
 void AppendUtf8(std::string& out, std::wstring_view text)
 {
     const size_t n = text.size();
-    size_t bytes = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned c = text[i];
-        if (c < 0x80)
-            bytes += 1;
-        else if (c < 0x800)
-            bytes += 2;
-        else if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(text[i + 1])) {
-            bytes += 4;
-            ++i;
-        } else
-            bytes += 3; // the rest of the plane, and a lone surrogate as U+FFFD
-    }
     const size_t start = out.size();
-    out.resize(start + bytes);
+    out.resize(start + 3 * n);
     char* p = out.data() + start;
     for (size_t i = 0; i < n; ++i) {
         unsigned code = text[i];
@@ -90,7 +78,9 @@ void AppendUtf8(std::string& out, std::wstring_view text)
         }
         *p++ = static_cast<char>(0x80 | (code & 0x3F));
     }
+    out.resize(static_cast<size_t>(p - out.data()));
 }
+
 std::wstring AnsiToWide(std::string_view text) { return ToWide(CP_ACP, text); }
 std::string WideToAnsi(std::wstring_view text) { return FromWide(CP_ACP, text); }
 
