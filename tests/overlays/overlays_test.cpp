@@ -310,6 +310,37 @@ TEST_F(OverlaysTest, SellingShowsTheLoseBarBehindTheCurrentOne)
     EXPECT_EQ(back.Inked(0, 0, kWidth, kHeight), 0) << "not the header's place";
 }
 
+// The configuration program's colour change reaches the next graph drawn; keys not in the file keep
+// the colours in use.
+TEST_F(OverlaysTest, TheGraphTakesItsColoursAnewWhenAsked)
+{
+    qvt_test::TempDir dir(L"overlays-graph-reload");
+    const std::wstring ini = dir / L"Qvt.ini";
+    ASSERT_TRUE(qvt_test::WriteFileBytes(ini, "[OstrinVadavuvu_v5]\r\niWeightGraphColor_Current=16711935\r\n"
+                                              "iWeightGraphColor_Lose=65535\r\n"));
+    const std::wstring section = Settings.Section();
+    const std::wstring path = Settings.IniPath();
+    Settings.SetLocation(kSettingsSection, ini);
+    invindex.words[0] = 5;
+    Item(5, 0) = 10;
+    Item(5, 7) = 2;
+    Character(0, 43) = 100;
+    Character(0, 44) = 100;
+    UseGameArrays();
+    OstrinState.polledReloadFlags = RELOAD_WEIGHTGRAPH;
+    LONG result = 0;
+    WeightGraphStage(TextCall{back.Dc(), 40 + 96, 80 - 35, "Weight", 6}, result);
+    Settings.SetLocation(section, path);
+    EXPECT_EQ(Settings.iWeightGraphColor_Current, RGB(255, 0, 255));
+    EXPECT_EQ(Settings.iWeightGraphColor_Lose, RGB(255, 255, 0));
+    EXPECT_EQ(Settings.iWeightGraphColor_Gain, RGB(255, 0, 0)) << "not in the file";
+    EXPECT_EQ(Settings.iWeightGraphPosition_Right, 1) << "not in the file";
+    EXPECT_EQ(OstrinState.polledReloadFlags & RELOAD_WEIGHTGRAPH, 0);
+    const int x = kBarLeft + 8;
+    EXPECT_EQ(back.Pixel(x, kBarBottom - 1), RGB(255, 0, 255));
+    EXPECT_EQ(back.Pixel(x, kBarBottom - 239), RGB(255, 255, 0));
+}
+
 TEST_F(OverlaysTest, CargoUsesTheCargoBurdenAndHugeAmountsFillTheBar)
 {
     invindex.words[3] = 7; // row 1 of page 0
