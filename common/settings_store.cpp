@@ -58,10 +58,10 @@ struct ProfileEntry {
     std::wstring value;
 };
 
-// The whole section in one read: every profile read opens and checks the file anew, which made 79
-// of them cost the launcher and the game's library about 20 ms at each start. Values come out as a
-// single read gives them: blanks around key and value dropped, one pair of matching quotes taken
-// off, cut to the text limit; the first of repeated keys counts.
+// The whole section in one read: every profile read opens and checks the file anew, and 79 of them
+// cost the launcher, the game's library and the configuration program tens of milliseconds at each
+// start. Values come out as a single read gives them: blanks around key and value dropped, one pair
+// of matching quotes taken off, cut to the text limit; the first of repeated keys counts.
 std::vector<ProfileEntry> ReadProfileSection(const std::wstring& section, const std::wstring& path)
 {
     constexpr DWORD kMaxSectionChars = 1u << 24;

@@ -46,8 +46,8 @@ int ParseZcsvInt(std::wstring_view text)
 namespace {
 
 // Cells, option cells and names are quoted when they would otherwise not read back: a comma or
-// quote splits or changes the cell, and a CR LF inside would end the row.
-// The cell as UTF-8, quoted when it holds a comma, quote or line break (quotes doubled).
+// quote splits or changes the cell, and a CR LF inside would end the row. Appended as UTF-8, quotes
+// doubled.
 void AppendQuotedUtf8(std::string& out, std::wstring_view text)
 {
     // A plain loop: find_first_of calls out once per character.
