@@ -61,5 +61,10 @@ int main()
     std::printf("test game's allocation loop, %d HeapAlloc/HeapFree pairs, median of %d runs\n", kPairs, kRounds);
     std::printf("  without the library:  %8.1f ns per pair (baseline)\n", base);
     std::printf("  with the library:     %8.1f ns per pair   ratio %.3f (goal <= 1.05)\n", hooked, hooked / base);
+    // Each round's pair ran back to back: their ratio does not move with the machine's load over the run.
+    std::vector<double> ratios;
+    for (size_t i = 0; i < with.size(); ++i)
+        ratios.push_back(with[i] / without[i]);
+    std::printf("  median of the rounds' ratios:                 %.3f\n", Median(ratios));
     return 0;
 }
