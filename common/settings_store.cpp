@@ -252,15 +252,16 @@ std::wstring CSettingsStore::ReloadText(const wchar_t* key) const
     return ReadProfileText(section, binding->key.c_str(), iniPath);
 }
 
-void CSettingsStore::ReloadNumbers(std::span<const wchar_t* const> keys, std::span<int> values) const
+void CSettingsStore::ReloadMembers(std::span<int* const> members)
 {
     const std::vector<ProfileEntry> entries = ReadProfileSection(section, iniPath);
-    for (size_t i = 0; i < keys.size() && i < values.size(); ++i) {
-        const SettingBinding* binding = Find(keys[i]);
-        if (!binding || !binding->number)
+    for (int* member : members) {
+        auto binding = std::find_if(bindings.begin(), bindings.end(),
+                                    [member](const SettingBinding& b) { return member && b.number == member; });
+        if (binding == bindings.end())
             ShowFatalError(L"%ls", kCannotReloadUnknownItem.Current().c_str());
         const ProfileEntry* entry = FindProfileEntry(entries, binding->key);
-        values[i] = ProfileIntegerFromText(binding->key, entry ? entry->value : std::wstring(), *binding->number);
+        *member = ProfileIntegerFromText(binding->key, entry ? entry->value : std::wstring(), *member);
     }
 }
 

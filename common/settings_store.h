@@ -86,9 +86,10 @@ public:
     int Reload(const wchar_t* key) const;
     // The same for a text setting.
     std::wstring ReloadText(const wchar_t* key) const;
-    // Reload for several number keys at one read of the file (each single read opens it anew):
-    // values[i] gets keys[i]'s value; both spans have the same length.
-    void ReloadNumbers(std::span<const wchar_t* const> keys, std::span<int> values) const;
+    // Reload for several number members of this store at one read of the file (each single read
+    // opens it anew), each stored into its member. A pointer to no member ends the process with the
+    // fatal message.
+    void ReloadMembers(std::span<int* const> members);
 
     const std::vector<SettingBinding>& Bindings() const { return bindings; }
     // The binding of a key, or nullptr.

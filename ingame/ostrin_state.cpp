@@ -132,37 +132,18 @@ void COstrinState::ReloadDisplaySettings()
     polledReloadFlags = flags;
     if (!(flags & RELOAD_SETTINGS))
         return;
-    static int CSettingsStore::*const kReread[] = {
-        &CSettingsStore::enLabel,          &CSettingsStore::enEnchantFinder,
-        &CSettingsStore::enListVadavuvu,   &CSettingsStore::enStockMK,
-        &CSettingsStore::iStockMK,         &CSettingsStore::enColorizeIdentifiedItem,
-        &CSettingsStore::enColorizeNotOwnedItem, &CSettingsStore::enShowWeight,
-        &CSettingsStore::enWeightGraph,    &CSettingsStore::enShowPiggyBank,
-        &CSettingsStore::enShowFoodRemainingTime, &CSettingsStore::enShowQuestItem,
-        &CSettingsStore::enQuestCounter,   &CSettingsStore::enQuestStatus,
-        &CSettingsStore::enFrameCounter,   &CSettingsStore::enUseComma,
-        &CSettingsStore::enShowSatiety,    &CSettingsStore::enShowStamina,
-        &CSettingsStore::enDateFormat,     &CSettingsStore::iDateFormat,
-        &CSettingsStore::enShowRestock,    &CSettingsStore::enQuestNpcDir,
+    CSettingsStore& s = Settings;
+    int* const reread[] = {
+        &s.enLabel,         &s.enEnchantFinder,          &s.enListVadavuvu,
+        &s.enStockMK,       &s.iStockMK,                 &s.enColorizeIdentifiedItem,
+        &s.enColorizeNotOwnedItem, &s.enShowWeight,      &s.enWeightGraph,
+        &s.enShowPiggyBank, &s.enShowFoodRemainingTime,  &s.enShowQuestItem,
+        &s.enQuestCounter,  &s.enQuestStatus,            &s.enFrameCounter,
+        &s.enUseComma,      &s.enShowSatiety,            &s.enShowStamina,
+        &s.enDateFormat,    &s.iDateFormat,              &s.enShowRestock,
+        &s.enQuestNpcDir,
     };
-    static const wchar_t* const kRereadKeys[] = {
-        SettingKey::enLabel,          SettingKey::enEnchantFinder,
-        SettingKey::enListVadavuvu,   SettingKey::enStockMK,
-        SettingKey::iStockMK,         SettingKey::enColorizeIdentifiedItem,
-        SettingKey::enColorizeNotOwnedItem, SettingKey::enShowWeight,
-        SettingKey::enWeightGraph,    SettingKey::enShowPiggyBank,
-        SettingKey::enShowFoodRemainingTime, SettingKey::enShowQuestItem,
-        SettingKey::enQuestCounter,   SettingKey::enQuestStatus,
-        SettingKey::enFrameCounter,   SettingKey::enUseComma,
-        SettingKey::enShowSatiety,    SettingKey::enShowStamina,
-        SettingKey::enDateFormat,     SettingKey::iDateFormat,
-        SettingKey::enShowRestock,    SettingKey::enQuestNpcDir,
-    };
-    static_assert(sizeof kReread / sizeof kReread[0] == 22 && sizeof kRereadKeys / sizeof kRereadKeys[0] == 22);
-    int values[22];
-    Settings.ReloadNumbers(kRereadKeys, values);
-    for (size_t i = 0; i < 22; ++i)
-        Settings.*kReread[i] = values[i];
+    s.ReloadMembers(reread);
     // Finds the hub anew and reads the slot again just before clearing our bit, so a bit the
     // configuration program set meanwhile is kept.
     ClearReloadFlags(RELOAD_SETTINGS);

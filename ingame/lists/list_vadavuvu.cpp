@@ -94,12 +94,8 @@ void CListVadavuvu::PollReloadFlags()
     // Each bit is cleared right after its reload, by a fresh read of the slot of the hub found
     // anew, so a bit set meanwhile by another program survives.
     if (flags & RELOAD_LISTCOLOR) {
-        static const wchar_t* const kKeys[] = {SettingKey::enColorizeIdentifiedItem,
-                                               SettingKey::enColorizeNotOwnedItem};
-        int values[2];
-        Settings.ReloadNumbers(kKeys, values);
-        Settings.enColorizeIdentifiedItem = values[0];
-        Settings.enColorizeNotOwnedItem = values[1];
+        int* const colours[] = {&Settings.enColorizeIdentifiedItem, &Settings.enColorizeNotOwnedItem};
+        Settings.ReloadMembers(colours);
         LoadListColor();
         ClearReloadFlags(RELOAD_LISTCOLOR);
     }

@@ -47,14 +47,9 @@ void ReloadGraphSettings()
     LONG& polled = OstrinState.polledReloadFlags;
     if (!(polled & RELOAD_WEIGHTGRAPH))
         return;
-    static const wchar_t* const kKeys[] = {SettingKey::iWeightGraphPosition_Right, SettingKey::iWeightGraphColor_Gain,
-                                           SettingKey::iWeightGraphColor_Current, SettingKey::iWeightGraphColor_Lose};
-    int values[4];
-    Settings.ReloadNumbers(kKeys, values);
-    Settings.iWeightGraphPosition_Right = values[0];
-    Settings.iWeightGraphColor_Gain = values[1];
-    Settings.iWeightGraphColor_Current = values[2];
-    Settings.iWeightGraphColor_Lose = values[3];
+    int* const graph[] = {&Settings.iWeightGraphPosition_Right, &Settings.iWeightGraphColor_Gain,
+                          &Settings.iWeightGraphColor_Current, &Settings.iWeightGraphColor_Lose};
+    Settings.ReloadMembers(graph);
     ClearReloadFlags(RELOAD_WEIGHTGRAPH);
     polled &= ~RELOAD_WEIGHTGRAPH;
 }

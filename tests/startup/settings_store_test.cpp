@@ -277,8 +277,8 @@ TEST(SettingsStore, LoadGivesWhatEachKeyReadAloneGives)
         SCOPED_TRACE(file.name);
         std::wstring path = WriteNumberedIni(dir, n++, file.bytes);
         ASSERT_FALSE(path.empty());
-        CSettingsStore store, loaded;
-        for (CSettingsStore* each : {&store, &loaded}) {
+        CSettingsStore store, loaded, reloaded;
+        for (CSettingsStore* each : {&store, &loaded, &reloaded}) {
             each->SetLocation(kSettingsSection, path);
             for (const SettingBinding& binding : each->Bindings()) {
                 if (binding.number)
@@ -286,20 +286,24 @@ TEST(SettingsStore, LoadGivesWhatEachKeyReadAloneGives)
             }
         }
         loaded.Load();
-        std::vector<const wchar_t*> numberKeys;
         for (const SettingBinding& binding : loaded.Bindings()) {
-            if (binding.text) {
+            if (binding.text)
                 EXPECT_EQ(*binding.text, store.ReloadText(binding.key.c_str())) << WideToUtf8(binding.key);
-            } else {
+            else
                 EXPECT_EQ(*binding.number, store.Reload(binding.key.c_str())) << WideToUtf8(binding.key);
-                numberKeys.push_back(binding.key.c_str());
+        }
+        // The in-game reloads of several members at once read the same way.
+        std::vector<int*> members;
+        for (const SettingBinding& binding : reloaded.Bindings()) {
+            if (binding.number)
+                members.push_back(binding.number);
+        }
+        reloaded.ReloadMembers(members);
+        for (const SettingBinding& binding : reloaded.Bindings()) {
+            if (binding.number) {
+                EXPECT_EQ(*binding.number, store.Reload(binding.key.c_str())) << WideToUtf8(binding.key);
             }
         }
-        // The in-game reloads of several keys at once read the same way.
-        std::vector<int> reloaded(numberKeys.size());
-        store.ReloadNumbers(numberKeys, reloaded);
-        for (size_t i = 0; i < numberKeys.size(); ++i)
-            EXPECT_EQ(reloaded[i], store.Reload(numberKeys[i])) << WideToUtf8(numberKeys[i]);
     }
     CSettingsStore quoted;
     quoted.SetLocation(kSettingsSection, dir / L"Qvt0.ini");
