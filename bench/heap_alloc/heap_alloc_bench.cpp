@@ -3,6 +3,11 @@
 // library and with it, in alternating runs of one start of this program. The detour files every
 // block of 2000 bytes or more into its table until the table is full, so the first 16,000 large
 // blocks of a run take the filing path and the rest the full-table path.
+// A third run in each round starts the game with a stand-in library that only imports the system
+// libraries the library imports and starts COM and GDI+ as it does at its attach: what the library
+// costs beyond that stand-in is its own.
+#include <windows.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,18 +19,31 @@
 namespace {
 
 constexpr int kPairs = 1000000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 15;
+
+enum class Loaded { Nothing, StandIn, Library };
+
+std::wstring StandInLibraryPath()
+{
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path = self;
+    return path.substr(0, path.find_last_of(L'\\')) + L"\\tools\\heap_standin.dll";
+}
 
 // Nanoseconds per pair, or -1.
-double PairNanoseconds(bool withLibrary)
+double PairNanoseconds(Loaded loaded)
 {
-    qvt_test::TempDir folder(withLibrary ? L"bench-heap-with" : L"bench-heap-without");
+    static const wchar_t* const kFolders[] = {L"bench-heap-without", L"bench-heap-standin", L"bench-heap-with"};
+    qvt_test::TempDir folder(kFolders[static_cast<int>(loaded)]);
     qvt_test::GameRunOptions options;
     options.scenario = "heaploop 100000\n"
                        "heaploop " + std::to_string(kPairs) + "\n"
                        "exit 0\n";
     options.qvtIni = qvt_test::QvtIni({"iLanguage=0"});
-    options.withLibrary = withLibrary;
+    options.withLibrary = loaded != Loaded::Nothing;
+    if (loaded == Loaded::StandIn)
+        options.libraryFile = StandInLibraryPath();
     options.timeoutMs = 120000;
     qvt_test::GameRunResult run = qvt_test::RunGame(folder, options);
     const std::string prefix = "heaploop " + std::to_string(kPairs) + " ";
@@ -43,28 +61,46 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// Each round's runs went back to back: their ratios do not move with the machine's load over the run.
+double RoundsRatio(const std::vector<double>& over, const std::vector<double>& under)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < over.size(); ++i)
+        ratios.push_back(over[i] / under[i]);
+    return Median(ratios);
+}
+
+void Report(const std::vector<double>& without, const std::vector<double>& standIn, const std::vector<double>& with)
+{
+    const double base = Median(without), fair = Median(standIn), hooked = Median(with);
+    std::printf("test game's allocation loop, %d HeapAlloc/HeapFree pairs, median of %zu runs\n", kPairs,
+                without.size());
+    std::printf("  without the library:         %7.1f ns per pair (baseline)\n", base);
+    std::printf("  with the stand-in library:   %7.1f ns per pair   ratio %.3f\n", fair, fair / base);
+    std::printf("  with the library:            %7.1f ns per pair   ratio %.3f (goal <= 1.05)\n", hooked,
+                hooked / base);
+    std::printf("  library / stand-in:                                 ratio %.3f (the library's own part)\n",
+                hooked / fair);
+    std::printf("  median of the rounds' ratios: library / without %.3f, stand-in / without %.3f, "
+                "library / stand-in %.3f\n",
+                RoundsRatio(with, without), RoundsRatio(standIn, without), RoundsRatio(with, standIn));
+}
+
 } // namespace
 
 int main()
 {
-    std::vector<double> without, with;
+    std::vector<double> without, standIn, with;
     for (int round = 0; round < kRounds; ++round) {
-        double a = PairNanoseconds(false);
-        double b = PairNanoseconds(true);
-        if (a <= 0 || b <= 0)
+        double a = PairNanoseconds(Loaded::Nothing);
+        double b = PairNanoseconds(Loaded::StandIn);
+        double c = PairNanoseconds(Loaded::Library);
+        if (a <= 0 || b <= 0 || c <= 0)
             return 1;
         without.push_back(a);
-        with.push_back(b);
+        standIn.push_back(b);
+        with.push_back(c);
     }
-    double base = Median(without);
-    double hooked = Median(with);
-    std::printf("test game's allocation loop, %d HeapAlloc/HeapFree pairs, median of %d runs\n", kPairs, kRounds);
-    std::printf("  without the library:  %8.1f ns per pair (baseline)\n", base);
-    std::printf("  with the library:     %8.1f ns per pair   ratio %.3f (goal <= 1.05)\n", hooked, hooked / base);
-    // Each round's pair ran back to back: their ratio does not move with the machine's load over the run.
-    std::vector<double> ratios;
-    for (size_t i = 0; i < with.size(); ++i)
-        ratios.push_back(with[i] / without[i]);
-    std::printf("  median of the rounds' ratios:                 %.3f\n", Median(ratios));
+    Report(without, standIn, with);
     return 0;
 }

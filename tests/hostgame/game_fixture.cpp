@@ -198,7 +198,8 @@ GameRunResult RunGame(const std::wstring& folderPath, const GameRunOptions& opti
                    CopyInto(build + L"\\hspext_ext.dll", folder / L"hspext_ext.dll") &&
                    CopyInto(build + L"\\z.hpi", folder / L"z.hpi") &&
                    CopyInto(build + (options.brokenPlugins ? L"\\broken\\hmm.dll" : L"\\hmm.dll"), folder / L"hmm.dll") &&
-                   CopyInto(DistDir() + L"\\QvtDLL.dll", tools + L"\\QvtDLL.dll") &&
+                   CopyInto(options.libraryFile.empty() ? DistDir() + L"\\QvtDLL.dll" : options.libraryFile,
+                            tools + L"\\QvtDLL.dll") &&
                    WriteFileBytes(folder / L"scenario.txt", options.scenario) &&
                    (options.qvtIni.empty() || WriteFileBytes(tools + L"\\Qvt.ini", options.qvtIni));
     for (const auto& [name, bytes] : options.toolFiles)

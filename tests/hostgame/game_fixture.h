@@ -20,6 +20,7 @@ struct GameRunOptions {
     std::string qvtIni;         // the whole Qvt.ini text; empty writes no file
     bool brokenPlugins = false; // hmm.dll without _DMSTOP@16
     bool withLibrary = true;    // start the game with QvtDLL.dll loaded
+    std::wstring libraryFile;   // laid out as QvtDLL.dll in place of the built one (benchmarks' stand-ins)
     bool withProbe = true;      // start the probe (the hub) before the game
     long probeReloadBits = 0;   // the probe's slot 8 when it is ready (--reload-bits)
     std::wstring probeSearchWord; // a shown quick-search field holding this word (--search-word)
