@@ -19,11 +19,21 @@ namespace {
 constexpr size_t kLocationChars = 259;
 const TextPair kCannotReloadUnknownItem{L"Cannot reload unknown item", L"未知の項目をリロードしようとしました。"};
 
+// Under Wine a profile read leaves a parsed copy of the file on the process heap, which in the game
+// is the game's own heap: beside it the game's allocations ran about a tenth slower. The copy is
+// dropped after each read (the next read parses the few kilobytes again); on Windows this call
+// does nothing.
+void DropCachedProfile(const std::wstring& path)
+{
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());
+}
+
 std::wstring ReadProfileText(const std::wstring& section, const wchar_t* key, const std::wstring& path)
 {
     wchar_t buffer[kSettingTextChars + 1] = {};
     GetPrivateProfileStringW(section.c_str(), key, L"", buffer, static_cast<DWORD>(kSettingTextChars + 1),
                              path.c_str());
+    DropCachedProfile(path);
     buffer[kSettingTextChars] = L'\0';
     return buffer;
 }
@@ -75,6 +85,7 @@ std::vector<ProfileEntry> ReadProfileSection(const std::wstring& section, const 
             break;
         buffer.assign(static_cast<size_t>(size) * 4, L'\0');
     }
+    DropCachedProfile(path);
     got = std::min<DWORD>(got, static_cast<DWORD>(buffer.size()) - 1);
     buffer[got] = L'\0';
 

@@ -331,6 +331,60 @@ TEST(SettingsStore, ReloadReadsTheFileWithoutStoring)
     EXPECT_EQ(store.Reload(SettingKey::iStockMK), 9) << "a missing key gives the bound value";
 }
 
+// Blocks in use on the process heap, the game's own heap when the library runs in the game.
+int ProcessHeapBlocksInUse()
+{
+    HANDLE heap = GetProcessHeap();
+    PROCESS_HEAP_ENTRY entry{};
+    int count = 0;
+    HeapLock(heap);
+    while (HeapWalk(heap, &entry)) {
+        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+            ++count;
+    }
+    HeapUnlock(heap);
+    return count;
+}
+
+// Wine keeps a parsed copy of a profile file on the process heap after a read: for a full settings
+// file some 160 small blocks, scattered among the game's own. The store leaves none behind.
+TEST(SettingsStore, AReadLeavesNoCopyOfTheFileOnTheProcessHeap)
+{
+    TempDir dir(L"settings-no-copy");
+    CSettingsStore store;
+    std::string text = "[OstrinVadavuvu_v5]\r\n";
+    for (const SettingBinding& binding : store.Bindings())
+        text += WideToUtf8(binding.key) + (binding.text ? "=C:\\Game\\game.exe\r\n" : "=1\r\n");
+    const struct {
+        const char* name;
+        void (*read)(CSettingsStore&);
+    } reads[] = {
+        {"Load", [](CSettingsStore& s) { s.Load(); }},
+        {"Reload", [](CSettingsStore& s) { s.Reload(SettingKey::iStockMK); }},
+        {"ReloadText", [](CSettingsStore& s) { s.ReloadText(SettingKey::wstrOstrin); }},
+        {"ReloadMembers", [](CSettingsStore& s) {
+             int* members[] = {&s.iStockMK, &s.enLabel};
+             s.ReloadMembers(members);
+         }},
+    };
+    // A file of its own for each read, so that a copy kept of an earlier one cannot hide it; the
+    // first read sets up whatever the profile functions set up once for the process.
+    int n = 0;
+    store.SetLocation(kSettingsSection, WriteNumberedIni(dir, n++, text));
+    store.Load();
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.name);
+        const std::wstring path = WriteNumberedIni(dir, n++, text);
+        ASSERT_FALSE(path.empty());
+        store.SetLocation(kSettingsSection, path);
+        const int before = ProcessHeapBlocksInUse();
+        read.read(store);
+        EXPECT_LE(ProcessHeapBlocksInUse(), before + 4);
+    }
+    EXPECT_EQ(store.iStockMK, 1);
+    EXPECT_EQ(store.wstrOstrin, L"C:\\Game\\game.exe");
+}
+
 // An unknown name ends the process with the fatal message; the probe records it and must not return.
 TEST(SettingsStore, ReloadOfAnUnknownKeyIsFatal)
 {
