@@ -19,10 +19,10 @@ namespace {
 constexpr size_t kLocationChars = 259;
 const TextPair kCannotReloadUnknownItem{L"Cannot reload unknown item", L"未知の項目をリロードしようとしました。"};
 
-// Under Wine a profile read leaves a parsed copy of the file on the process heap, which in the game
-// is the game's own heap: beside it the game's allocations ran about a tenth slower. The copy is
-// dropped after each read (the next read parses the few kilobytes again); on Windows this call
-// does nothing.
+// Under Wine a profile read leaves a parsed copy of the file on the process heap (some 160 small
+// blocks for a full settings file), and in the game that heap is the game's own: its allocations
+// measured slower beside the copy. The copy is dropped after each read (the next read parses the few
+// kilobytes again); on Windows this call does nothing.
 void DropCachedProfile(const std::wstring& path)
 {
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());

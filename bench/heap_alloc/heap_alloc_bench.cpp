@@ -6,6 +6,10 @@
 // A third run in each round starts the game with a stand-in library that only imports the system
 // libraries the library imports and starts COM and GDI+ as it does at its attach: what the library
 // costs beyond that stand-in is its own.
+// Under Wine the loop's speed hangs on where its blocks fall in the heap: one block more or less kept
+// by anyone before it moves the same code between about 170 and 300 ns a pair. Each round therefore
+// has the game keep a block of its own size first (the same for the round's three runs), so that
+// the medians compare the library over a spread of layouts, not one layout's luck.
 #include <windows.h>
 
 #include <algorithm>
@@ -19,7 +23,9 @@
 namespace {
 
 constexpr int kPairs = 1000000;
-constexpr int kRounds = 15;
+// The game's first block in each round: none, then sizes spread over the small and large bins.
+constexpr int kLayoutBlocks[] = {0, 16, 48, 112, 240, 496, 1008, 2032, 4080, 24, 80, 176, 368, 752, 1520, 3056};
+constexpr int kRounds = static_cast<int>(sizeof kLayoutBlocks / sizeof kLayoutBlocks[0]);
 
 enum class Loaded { Nothing, StandIn, Library };
 
@@ -32,12 +38,13 @@ std::wstring StandInLibraryPath()
 }
 
 // Nanoseconds per pair, or -1.
-double PairNanoseconds(Loaded loaded)
+double PairNanoseconds(Loaded loaded, int layoutBlock)
 {
     static const wchar_t* const kFolders[] = {L"bench-heap-without", L"bench-heap-standin", L"bench-heap-with"};
     qvt_test::TempDir folder(kFolders[static_cast<int>(loaded)]);
     qvt_test::GameRunOptions options;
-    options.scenario = "heaploop 100000\n"
+    options.scenario = (layoutBlock > 0 ? "heap " + std::to_string(layoutBlock) + "\n" : std::string()) +
+                       "heaploop 100000\n"
                        "heaploop " + std::to_string(kPairs) + "\n"
                        "exit 0\n";
     options.qvtIni = qvt_test::QvtIni({"iLanguage=0"});
@@ -92,9 +99,10 @@ int main()
 {
     std::vector<double> without, standIn, with;
     for (int round = 0; round < kRounds; ++round) {
-        double a = PairNanoseconds(Loaded::Nothing);
-        double b = PairNanoseconds(Loaded::StandIn);
-        double c = PairNanoseconds(Loaded::Library);
+        const int layoutBlock = kLayoutBlocks[round];
+        double a = PairNanoseconds(Loaded::Nothing, layoutBlock);
+        double b = PairNanoseconds(Loaded::StandIn, layoutBlock);
+        double c = PairNanoseconds(Loaded::Library, layoutBlock);
         if (a <= 0 || b <= 0 || c <= 0)
             return 1;
         without.push_back(a);
