@@ -22,7 +22,7 @@ const TextPair kCannotReloadUnknownItem{L"Cannot reload unknown item", L"未知�
 // Under Wine a profile read leaves a parsed copy of the file on the process heap (some 160 small
 // blocks for a full settings file), and in the game that heap is the game's own: its allocations
 // measured slower beside the copy. The copy is dropped after each read (the next read parses the few
-// kilobytes again); on Windows this call does nothing.
+// kilobytes again); on Windows the same call only flushes the system's own cache.
 void DropCachedProfile(const std::wstring& path)
 {
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());
