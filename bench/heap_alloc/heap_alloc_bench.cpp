@@ -10,8 +10,6 @@
 // by anyone before it moves the same code between about 170 and 300 ns a pair. Each round therefore
 // has the game keep a block of its own size first (the same for the round's three runs), so that
 // the medians compare the library over a spread of layouts, not one layout's luck.
-#include <windows.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "tests/hostgame/game_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -28,14 +27,6 @@ constexpr int kLayoutBlocks[] = {0, 16, 48, 112, 240, 496, 1008, 2032, 4080, 24,
 constexpr int kRounds = static_cast<int>(sizeof kLayoutBlocks / sizeof kLayoutBlocks[0]);
 
 enum class Loaded { Nothing, StandIn, Library };
-
-std::wstring StandInLibraryPath()
-{
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path = self;
-    return path.substr(0, path.find_last_of(L'\\')) + L"\\tools\\heap_standin.dll";
-}
 
 // Nanoseconds per pair, or -1.
 double PairNanoseconds(Loaded loaded, int layoutBlock)
@@ -50,7 +41,7 @@ double PairNanoseconds(Loaded loaded, int layoutBlock)
     options.qvtIni = qvt_test::QvtIni({"iLanguage=0"});
     options.withLibrary = loaded != Loaded::Nothing;
     if (loaded == Loaded::StandIn)
-        options.libraryFile = StandInLibraryPath();
+        options.libraryFile = qvt_test::BuildDir() + L"\\bench\\tools\\heap_standin.dll";
     options.timeoutMs = 120000;
     qvt_test::GameRunResult run = qvt_test::RunGame(folder, options);
     const std::string prefix = "heaploop " + std::to_string(kPairs) + " ";

@@ -17,6 +17,7 @@
 #include "common/settings_store.h"
 #include "launcher/engine_marker.h"
 #include "tests/launcher/launcher_fixture.h"
+#include "tests/support/test_support.h"
 
 using namespace launcher_test;
 
@@ -100,14 +101,6 @@ double ThroughLauncher()
     return ms;
 }
 
-std::wstring StandInPath()
-{
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path = self;
-    return path.substr(0, path.find_last_of(L'\\')) + L"\\tools\\launcher_standin.exe";
-}
-
 double ThroughStandIn()
 {
     LauncherGame game(L"bench-standin");
@@ -115,7 +108,8 @@ double ThroughStandIn()
     HWND window = nullptr;
     HANDLE process = nullptr;
     std::wstring arguments = L" \"" + game.GameExe() + L"\" \"" + game.ToolFolder() + L"\\QvtDLL.dll\"";
-    double ms = StartAndWait(StandInPath(), arguments, game.GameFolder(), window, process);
+    const std::wstring standIn = qvt_test::BuildDir() + L"\\bench\\tools\\launcher_standin.exe";
+    double ms = StartAndWait(standIn, arguments, game.GameFolder(), window, process);
     if (process)
         CloseHandle(process);
     if (window)
