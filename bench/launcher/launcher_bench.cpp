@@ -23,7 +23,7 @@ using namespace launcher_test;
 
 namespace {
 
-constexpr int kRounds = 11;
+constexpr int kRounds = 25;
 constexpr DWORD kTimeoutMs = 20000;
 
 LONGLONG Now()
@@ -195,13 +195,22 @@ double Median(std::vector<double> times)
 int main()
 {
     std::vector<double> launcher, standIn, direct;
-    // Alternating rounds, after one warm-up of each, so all see the same warm Wine.
+    // Rounds after one warm-up of each, so all see the same warm Wine.
     ThroughLauncher();
     ThroughStandIn();
     Directly();
     for (int round = 0; round < kRounds; ++round) {
-        double a = ThroughLauncher();
-        double b = ThroughStandIn();
+        // Whichever runs first starts after the previous round's direct run; the order swaps every
+        // round so that neither always gets that place.
+        double a = 0;
+        double b = 0;
+        if (round % 2 == 0) {
+            a = ThroughLauncher();
+            b = ThroughStandIn();
+        } else {
+            b = ThroughStandIn();
+            a = ThroughLauncher();
+        }
         double c = Directly();
         if (a < 0 || b < 0 || c < 0) {
             std::printf("round %d failed (launcher %.1f, stand-in %.1f, direct %.1f)\n", round, a, b, c);
