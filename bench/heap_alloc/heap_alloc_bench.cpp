@@ -10,16 +10,19 @@
 // by anyone before it moves the same code between about 170 and 300 ns a pair. Each round therefore
 // has the game keep a block of its own size first (the same for the round's three runs), so that
 // the medians compare the library over a spread of layouts, not one layout's luck.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/medians.h"
 #include "tests/hostgame/game_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
+
+using bench::Median;
+using bench::MedianOfRoundRatios;
 
 constexpr int kPairs = 1000000;
 // The game's first block in each round: none, then sizes spread over the small and large bins.
@@ -53,21 +56,6 @@ double PairNanoseconds(Loaded loaded, int layoutBlock)
     return std::atof(line.c_str() + prefix.size());
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Each round's runs went back to back: their ratios do not move with the machine's load over the run.
-double RoundsRatio(const std::vector<double>& over, const std::vector<double>& under)
-{
-    std::vector<double> ratios;
-    for (size_t i = 0; i < over.size(); ++i)
-        ratios.push_back(over[i] / under[i]);
-    return Median(ratios);
-}
-
 void Report(const std::vector<double>& without, const std::vector<double>& standIn, const std::vector<double>& with)
 {
     const double base = Median(without), fair = Median(standIn), hooked = Median(with);
@@ -81,7 +69,8 @@ void Report(const std::vector<double>& without, const std::vector<double>& stand
                 hooked / fair);
     std::printf("  median of the rounds' ratios: library / without %.3f, stand-in / without %.3f, "
                 "library / stand-in %.3f\n",
-                RoundsRatio(with, without), RoundsRatio(standIn, without), RoundsRatio(with, standIn));
+                MedianOfRoundRatios(with, without), MedianOfRoundRatios(standIn, without),
+                MedianOfRoundRatios(with, standIn));
 }
 
 } // namespace

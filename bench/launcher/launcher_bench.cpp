@@ -14,12 +14,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/medians.h"
 #include "common/settings_store.h"
 #include "launcher/engine_marker.h"
 #include "tests/launcher/launcher_fixture.h"
 #include "tests/support/test_support.h"
 
 using namespace launcher_test;
+using bench::Median;
+using bench::MedianOfRoundRatios;
 
 namespace {
 
@@ -184,12 +187,6 @@ void ReportSteps()
     time("engine-marker scan of the game program", [&] { FileHasEngineMarker(game.GameExe()); });
 }
 
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main()
@@ -226,11 +223,8 @@ int main()
     Report("game program started directly", direct);
     std::printf("%-34s %7.3f (median against median; goal <= 1.10)\n", "QvtBoot.exe / stand-in",
                 Median(launcher) / Median(standIn));
-    // Each round's pair ran back to back: their ratio does not move with the machine's load over the run.
-    std::vector<double> ratios;
-    for (size_t i = 0; i < launcher.size(); ++i)
-        ratios.push_back(launcher[i] / standIn[i]);
-    std::printf("%-34s %7.3f (median of the rounds' ratios)\n", "QvtBoot.exe / stand-in", Median(ratios));
+    std::printf("%-34s %7.3f (median of the rounds' ratios)\n", "QvtBoot.exe / stand-in",
+                MedianOfRoundRatios(launcher, standIn));
     std::printf("%-34s %+7.1f ms (median against median)\n", "added by QvtBoot.exe's own work",
                 Median(launcher) - Median(standIn));
     std::printf("%-34s %+7.1f ms (median against median)\n", "added by the library's start",
