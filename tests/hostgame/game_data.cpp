@@ -284,6 +284,22 @@ void CmdHubGet(const ScenarioLine& line)
     HostgameResult("hubget %d %ld", WordInt(line, 0), hub ? GetWindowLongW(hub, WordInt(line, 0)) : -1L);
 }
 
+// hubtext <offset> <text>: the text of the window in a hub slot, as the user types it there (the
+// quick-search word in slot 16).
+void CmdHubText(const ScenarioLine& line)
+{
+    HWND hub = Hub();
+    HWND window = hub ? reinterpret_cast<HWND>(static_cast<uintptr_t>(
+                            static_cast<uint32_t>(GetWindowLongW(hub, WordInt(line, 0)))))
+                      : nullptr;
+    std::string text = RestAfterWords(line, 1);
+    DWORD_PTR done = 0;
+    bool set = window && IsWindow(window) &&
+               SendMessageTimeoutA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                                   5000, &done) && done;
+    HostgameResult("hubtext %d", set ? 1 : 0);
+}
+
 void CmdGameWindow(const ScenarioLine&)
 {
     HostgameResult("gamewindow %lu", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(HostgameWindow())));

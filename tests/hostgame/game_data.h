@@ -31,6 +31,7 @@ void CmdArrayCheck(const ScenarioLine& line);
 void CmdLongText(const ScenarioLine& line);
 void CmdHubSet(const ScenarioLine& line);
 void CmdHubGet(const ScenarioLine& line);
+void CmdHubText(const ScenarioLine& line);
 void CmdGameWindow(const ScenarioLine& line);
 void CmdBenchFrames(const ScenarioLine& line);
 void CmdHeapLoop(const ScenarioLine& line);

@@ -515,6 +515,7 @@ const Command kCommands[] = {
     {"pattern", CmdPattern, false},     {"names", CmdNames, false},      {"savefiles", CmdSaveFiles, false},
     {"loadsave", CmdLoadSave, false},   {"arraycheck", CmdArrayCheck, false}, {"longtext", CmdLongText, true},
     {"hubset", CmdHubSet, false},       {"hubget", CmdHubGet, false},    {"gamewindow", CmdGameWindow, true},
+    {"hubtext", CmdHubText, false},
     {"benchframes", CmdBenchFrames, true}, {"heaploop", CmdHeapLoop, false},
     {"setword", CmdSetWord, false},     {"charname", CmdCharName, false}, {"dumpbmp", CmdDumpBmp, true},
     // The window's input and the library's scaler popup (window_commands.cpp).
