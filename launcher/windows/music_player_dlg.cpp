@@ -42,6 +42,7 @@ const TextPair kFileNotFound{L"[%ls] File not found.", L"[%ls] ファイルが�
 const TextPair kSoundFontFailed{L"Failed to change soundfont.", L"サウンドフォントの変更に失敗。"};
 const TextPair kSoundFontUnused{L"Sound Font is not loaded. (MCI/DirectMusic)",
                                 L"サウンドフォントを使用していません。（MCI/DirectMusicで演奏中）"};
+const TextPair kUnsavedVolumes{L"the volumes of this run", L"今回の音量"};
 const int kColumnWeights[2] = {3, 1};
 
 const DialogItem kPanelItems[] = {
@@ -123,7 +124,7 @@ int MusicPlayerKind(const CZcsvTable& table)
     return kAudioDeviceNull;
 }
 
-CMusicPlayerDlg::CMusicPlayerDlg() : CSizingDialog(499, 455) {}
+CMusicPlayerDlg::CMusicPlayerDlg() : CSizingDialog(499, 455), volumeNotice_(L"Volume.zcsv", kUnsavedVolumes) {}
 
 CMusicPlayerDlg::~CMusicPlayerDlg()
 {
@@ -186,7 +187,12 @@ bool CMusicPlayerDlg::OnInitDialog()
 
 void CMusicPlayerDlg::LoadMusicTable()
 {
-    bgmTable_.Load(L"BGMEx.zcsv");
+    // A file that is gone or cannot be read keeps the rules in force: a typo while editing must
+    // not make every track play its own file until the next good reload.
+    CZcsvTable table;
+    if (!table.Load(L"BGMEx.zcsv"))
+        return;
+    bgmTable_ = table;
     soundFont_ = bgmTable_.GetOptionValue(bgmTable_.OptionIndex(L"SoundFont"));
     rules_ = BuildMusicRules(bgmTable_);
 }
@@ -338,9 +344,10 @@ void CMusicPlayerDlg::PlayFile(const std::wstring& name)
         ShowFileNotFound(name);
         return;
     }
+    // The whole path: a long one cut short would never equal itself again and restart each time.
     if (resolved == currentPath_)
         return; // already playing: nothing restarts
-    currentPath_ = resolved.substr(0, kPathChars);
+    currentPath_ = resolved;
     SetItemText(kMusicPlayingFile, resolved);
     const int volume = volumes_.Get(resolved);
     player_->Close();
@@ -449,8 +456,12 @@ void CMusicPlayerDlg::OnChangeSoundFont()
 
 void CMusicPlayerDlg::SaveState()
 {
-    if (Hwnd() == nullptr || volumeUnreadable_)
+    if (Hwnd() == nullptr)
         return;
+    if (volumeUnreadable_) {
+        volumeNotice_.Tell(Hwnd());
+        return;
+    }
     volumes_.Write(volumeTable_, master_);
     volumeTable_.Save(L"Volume.zcsv");
 }

@@ -12,6 +12,7 @@
 #include "common/ui/sizing_dialog.h"
 #include "common/zcsv_table.h"
 #include "launcher/music_rules.h"
+#include "launcher/windows/kept_file_notice.h"
 
 class CAudioPlayer;
 
@@ -104,6 +105,7 @@ private:
     int master_ = kMaxMusicVolume;
     DWORD startTime_ = 0;
     bool volumeUnreadable_ = false; // "Volume.zcsv" was there but rejected: never written over
+    CKeptFileNotice volumeNotice_;
 };
 
 // The player kind of option "Device": absent or "0" BASS (1), "1" MCI (2), "2" DirectMusic (3),

@@ -5,6 +5,7 @@
 #include "common/format.h"
 #include "common/hub.h"
 #include "common/message_box.h"
+#include "common/table_load.h"
 #include "common/ui/window.h"
 
 namespace {
@@ -202,12 +203,16 @@ void CPetInfoColorDlg::OnOK(int id)
             settings.enabled[bar] = IsDlgButtonChecked(Hwnd(), PetBarRowId(bar, kRowCheck)) == BST_CHECKED;
             settings.ratios[bar] = LimitPetRatio(ParseZcsvInt(GetItemText(PetBarRowId(bar, kRowRatio))));
         }
-        // Loaded afresh, so that the window's own options (filter, widths) stay as saved.
+        // Loaded afresh, so that the window's own options (filter, widths) stay as saved. A file
+        // that is there but cannot be read keeps what it holds; the colours still apply.
         CZcsvTable table;
-        if (!table.Load(TableFile()))
-            table = CZcsvTable();
-        WritePetBarSettings(table, settings);
-        table.Save(TableFile());
+        if (LoadTableForEditing(table, TableFile()) == TableLoad::Rejected) {
+            if (keptNotice)
+                keptNotice->Tell(Hwnd());
+        } else {
+            WritePetBarSettings(table, settings);
+            table.Save(TableFile());
+        }
     }
     EndDialog(id);
 }

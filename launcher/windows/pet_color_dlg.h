@@ -1,10 +1,12 @@
 #pragma once
 // The colour dialog of the Pet Information window: which bars are drawn, their width ratios and
 // their colours, and the list's text and background colours. OK writes them into
-// "PetInfo.zcsv"; Cancel writes nothing.
+// "PetInfo.zcsv" (unless the file there cannot be read: then the choice holds for this run only);
+// Cancel writes nothing.
 #include <windows.h>
 
 #include "common/ui/dialog.h"
+#include "launcher/windows/kept_file_notice.h"
 #include "launcher/windows/pet_info.h"
 
 // Text colour field, swatch and button; then the background colour's.
@@ -31,6 +33,8 @@ public:
     // Fills `settings` from "PetInfo.zcsv" (the defaults where it has nothing).
     void LoadColors();
     PetBarSettings settings;
+    // Told when OK leaves an unreadable file alone; the window's own, so the user hears it once.
+    CKeptFileNotice* keptNotice = nullptr;
 
 protected:
     void BuildTemplate(CDialogTemplate& tmpl) override;

@@ -31,6 +31,8 @@ const DialogItem kPetWindowItems[] = {
     {kListViewClass, kPetListId, 6, 24, 468, 180, LVS_REPORT | LVS_SHAREIMAGELISTS | WS_BORDER | WS_TABSTOP, 0, {}},
 };
 
+const TextPair kUnsavedPetSettings{L"the Pet Information window's settings", L"ペット情報ウィンドウの設定"};
+
 int ColumnWidth(HWND list, int column)
 {
     return static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
@@ -38,7 +40,7 @@ int ColumnWidth(HWND list, int column)
 
 } // namespace
 
-CPetVadavuvuDlg::CPetVadavuvuDlg() = default;
+CPetVadavuvuDlg::CPetVadavuvuDlg() : keptNotice_(kPetInfoTableName, kUnsavedPetSettings) {}
 
 CPetVadavuvuDlg::~CPetVadavuvuDlg()
 {
@@ -143,8 +145,10 @@ void CPetVadavuvuDlg::SaveSettings()
     // Loaded afresh, so that the colour options stay as the colour dialog saved them. A file that
     // is there but could not be read is left as it is rather than replaced by the widths alone.
     CZcsvTable table;
-    if (LoadTableForEditing(table, kPetInfoTableName) == TableLoad::Rejected)
+    if (LoadTableForEditing(table, kPetInfoTableName) == TableLoad::Rejected) {
+        keptNotice_.Tell(Hwnd());
         return;
+    }
     for (int column = 0; column < kPetColumnCount; ++column)
         settings_.widths[column] = ColumnWidth(list_, column);
     WritePetWindowSettings(table, settings_);
@@ -264,6 +268,7 @@ void CPetVadavuvuDlg::AutoAdjustColumns(const RECT* listRect)
 void CPetVadavuvuDlg::ShowColorDialog()
 {
     CPetInfoColorDlg dialog;
+    dialog.keptNotice = &keptNotice_;
     if (dialog.DoModal(GetActiveWindow()) == IDOK) {
         bars_ = dialog.settings;
         if (settings_.autoAdjust)

@@ -11,6 +11,7 @@
 #include "common/records.h"
 #include "common/ui/dialog.h"
 #include "common/ui/window.h"
+#include "launcher/windows/kept_file_notice.h"
 #include "launcher/windows/pet_info.h"
 
 constexpr int kPetFilterLabelId = 1000;
@@ -32,6 +33,7 @@ public:
     // The launcher's start-up: creates the window and shows it. False when it could not be made.
     bool CreatePetWindow();
     // Writes the filter, the auto-adjust switch and the eight column widths into "PetInfo.zcsv".
+    // A file there that cannot be read is left alone, and the user told so once.
     void SaveSettings();
     // One block of records; false (and nothing changes) when the message is not one.
     bool OnPetData(const COPYDATASTRUCT& data);
@@ -78,4 +80,6 @@ private:
     PetRecordSet previous_{};
     std::array<int, kPetRecordCount> keptIndex_{};
     int keptCount_ = 0;
+    // One notice for the window and its colour dialog: both save into the same file.
+    CKeptFileNotice keptNotice_;
 };

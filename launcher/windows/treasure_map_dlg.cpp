@@ -57,6 +57,10 @@ void CTreasureMapDlg::OnHotKey(WPARAM id)
 {
     if (id != static_cast<WPARAM>(HOTKEY_TREASURE_MAP))
         return;
+    // A notice while one is pending leaves its wait as it is: notices closer together than the
+    // wait would otherwise put the copy off for as long as they come.
+    if (pending_)
+        return;
     pending_ = SetTimer(Hwnd(), kCaptureTimerId, kCaptureDelayMs, nullptr) != 0;
 }
 

@@ -21,7 +21,7 @@ public:
     HWND CreateTreasureMap(HWND hub);
     void DestroyTreasureMap();
 
-    // WM_HOTKEY: id 1200 starts the wait (again) and the copy follows at its end.
+    // WM_HOTKEY: id 1200 starts the wait unless one is under way; the copy follows at its end.
     void OnHotKey(WPARAM id);
     // Copies the map now. Nothing happens while the game window is unknown or has no height.
     void CaptureMap();

@@ -244,6 +244,27 @@ TEST_F(TreasureMapWindow, EachCaptureReplacesTheBitmap)
     EXPECT_EQ(GetObjectType(second), 0u); // deleted with the window
 }
 
+// The library posts a notice on every frame that shows a map: a stream of notices takes the picture
+// once, the wait counted from the first; a notice after the copy starts a new wait.
+TEST_F(TreasureMapWindow, NoticesKeepComingAndTheCopyIsNotPutOff)
+{
+    Open();
+    StartGame();
+    int notices = 0;
+    auto noticeUntilCopied = [&] {
+        if (dlg.Picture() != nullptr)
+            return true;
+        PostMessageW(dlg.Hwnd(), WM_HOTKEY, HOTKEY_TREASURE_MAP, 0);
+        ++notices;
+        return false;
+    };
+    ASSERT_TRUE(PumpUntil(30000, noticeUntilCopied)) << notices << " notices, no copy";
+    EXPECT_TRUE(IsWindowVisible(dlg.Hwnd()));
+    HBITMAP first = dlg.Picture();
+    ASSERT_TRUE(Notice());
+    EXPECT_NE(dlg.Picture(), first);
+}
+
 TEST_F(TreasureMapWindow, NoticesThatMustDoNothing)
 {
     Open();

@@ -265,6 +265,32 @@ void CmdClear(const ScenarioLine&)
     Result("clear");
 }
 
+// Fills the back buffer so that every pixel says where it is: red x % 256, green y % 256, blue
+// 16 * (x / 256) + y / 256. A picture taken of the window then tells which pixel each of its own
+// came from.
+void CmdPositions(const ScenarioLine&)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = g_game.width;
+    info.bmiHeader.biHeight = -g_game.height; // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(static_cast<size_t>(g_game.width) * static_cast<size_t>(g_game.height));
+    for (int y = 0; y < g_game.height; ++y) {
+        for (int x = 0; x < g_game.width; ++x) {
+            const DWORD blue = static_cast<DWORD>(16 * (x / 256) + y / 256);
+            pixels[static_cast<size_t>(y) * g_game.width + x] =
+                (static_cast<DWORD>(x % 256) << 16) | (static_cast<DWORD>(y % 256) << 8) | blue;
+        }
+    }
+    // Not BitBlt: that is the library's frame path.
+    int lines = SetDIBitsToDevice(g_game.backDC, 0, 0, g_game.width, g_game.height, 0, 0, 0, g_game.height,
+                                  pixels.data(), &info, DIB_RGB_COLORS);
+    Result("positions %d", lines == g_game.height ? 1 : 0);
+}
+
 // Moves the game window (its outer frame) to x, y on the screen.
 void CmdMove(const ScenarioLine& line)
 {
@@ -502,7 +528,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"window", CmdWindow, false},   {"title", CmdTitle, true},       {"font", CmdFont, true},
-    {"color", CmdColor, true},      {"text", CmdText, true},         {"clear", CmdClear, true},      {"move", CmdMove, true},
+    {"color", CmdColor, true},      {"text", CmdText, true},         {"clear", CmdClear, true},      {"positions", CmdPositions, true},      {"move", CmdMove, true},
     {"frame", CmdFrame, true},      {"pixel", CmdPixel, true},       {"pump", CmdPump, false},
     {"plugins", CmdPlugins, false}, {"gfini", CmdGfini, false},      {"zopen", CmdZOpen, false},
     {"zread", CmdZRead, false},     {"zwrite", CmdZWrite, false},    {"zclose", CmdZClose, false},

@@ -5,6 +5,9 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,10 @@
 #include "tests/launcher/launcher_fixture.h"
 
 using namespace launcher_test;
+
+// Found by the test macros through the argument's own (global) namespace.
+static bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
+static std::ostream& operator<<(std::ostream& out, const POINT& p) { return out << "(" << p.x << ", " << p.y << ")"; }
 
 namespace {
 
@@ -50,44 +57,49 @@ void EmptyFolder(const std::wstring& folder)
         DeleteFileW((folder + L"\\" + name).c_str());
 }
 
+// A picture file read back: its size and its pixels (ARGB, row by row).
 struct Picture {
     std::wstring name;
     int width = 0;
     int height = 0;
+    std::vector<uint32_t> pixels;
+
+    // The game's back buffer says in each pixel where it is (the test game's "positions"): the
+    // game client pixel that picture pixel (x, y) was taken from; (-1, -1) outside the picture.
+    POINT From(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return POINT{-1, -1};
+        const uint32_t argb = pixels[static_cast<size_t>(y) * width + x];
+        const int red = (argb >> 16) & 0xFF;
+        const int green = (argb >> 8) & 0xFF;
+        const int blue = argb & 0xFF;
+        return POINT{red + 256 * (blue >> 4), green + 256 * (blue & 15)};
+    }
 };
 
-// Waits for the one picture in `folder` to be complete (GDI+ can read it), at most timeoutMs;
-// `poke` is called again every half second until then (the launcher takes pictures only once its
-// watch timer has found the game window).
-template <typename Poke> Picture WaitForPicture(const std::wstring& folder, Poke poke, DWORD timeoutMs = 20000)
+// The one picture in `folder`; an empty Picture when there is none or more than one, or it does
+// not decode. The file is let go before this returns, so the launcher can write it again.
+Picture ReadPicture(const std::wstring& folder)
 {
-    const DWORD start = GetTickCount();
-    DWORD lastPoke = start;
-    poke();
-    for (;;) {
-        std::vector<std::wstring> names = FilesIn(folder);
-        if (names.size() == 1) {
-            Gdiplus::Bitmap bitmap((folder + L"\\" + names[0]).c_str());
-            if (bitmap.GetLastStatus() == Gdiplus::Ok && bitmap.GetWidth() > 0)
-                return Picture{names[0], static_cast<int>(bitmap.GetWidth()), static_cast<int>(bitmap.GetHeight())};
-        }
-        const DWORD now = GetTickCount();
-        if (now - start >= timeoutMs)
-            return Picture{};
-        if (now - lastPoke >= 500) {
-            poke();
-            lastPoke = now;
-        }
-        Sleep(20);
+    std::vector<std::wstring> names = FilesIn(folder);
+    if (names.size() != 1)
+        return Picture{};
+    Gdiplus::Bitmap bitmap((folder + L"\\" + names[0]).c_str());
+    if (bitmap.GetLastStatus() != Gdiplus::Ok || bitmap.GetWidth() == 0)
+        return Picture{};
+    Picture picture{names[0], static_cast<int>(bitmap.GetWidth()), static_cast<int>(bitmap.GetHeight()), {}};
+    Gdiplus::Rect all(0, 0, picture.width, picture.height);
+    Gdiplus::BitmapData data{};
+    if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+        return Picture{};
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
+        std::copy(row, row + picture.width, picture.pixels.begin() + static_cast<ptrdiff_t>(y) * picture.width);
     }
-}
-
-// The hub answers a sent message only after everything posted before it: then a command that
-// writes nothing has had its turn.
-void LetTheHubCatchUp(HWND hub)
-{
-    DWORD_PTR reply = 0;
-    SendMessageTimeoutW(hub, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &reply);
+    bitmap.UnlockBits(&data);
+    return picture;
 }
 
 SIZE ClientSize(HWND window)
@@ -117,10 +129,13 @@ bool LooksLikePictureName(const std::wstring& name, const std::wstring& extensio
     return true;
 }
 
-const char kScenario[] = "window Ostrin screenshot test\nclear\ntext 20 20 screenshot\nframe\npump 60000\n";
+// The game's picture tells every pixel's place. It stays at the screen's origin until the test
+// leaves "move.flag", then moves away, presents its picture again and leaves "moved.flag".
+const char kScenario[] = "window Ostrin screenshot test\npositions\nframe\n"
+                         "waitfile move.flag 120000\nmove 300 200\nframe\nwritefile moved.flag 1\npump 60000\n";
 
 // A launcher run with screenshots on, its "screenshot" and "save.bak" folders made; the hub and
-// the game window once both are there (null when one did not come).
+// the game window once both are there and the launcher has seen the game (null when one did not come).
 struct ShotRun {
     ShotRun(const std::wstring& name, const std::vector<std::wstring>& ini) : game(name)
     {
@@ -135,9 +150,31 @@ struct ShotRun {
         if (game.Start()) {
             hub = WaitHubWindow();
             gameWindow = game.WaitGameWindow();
+            if (hub && gameWindow && !LetTheLauncherSeeTheGame(hub))
+                hub = nullptr;
         }
     }
     bool Ready() const { return hub != nullptr && gameWindow != nullptr; }
+
+    // Returns once the hub has handled everything posted to it before: the placement command
+    // posted after them writes its file, and posted messages are handled in order. A sent message
+    // would not do: it is answered before the posted ones.
+    bool CatchUp() const
+    {
+        const std::wstring marker = game.ToolFolder() + L"\\WindowPlacement.zcsv";
+        DeleteFileW(marker.c_str());
+        PostMessageW(hub, WM_COMMAND, TRAY_WP_SAVE, 0);
+        return WaitFor(60000, [&] { return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; });
+    }
+    // Posts one picture command (or hotkey) to an empty `folder` and reads what it wrote.
+    Picture Take(const std::wstring& folder, UINT message, WPARAM id) const
+    {
+        EmptyFolder(folder);
+        PostMessageW(hub, message, id, 0);
+        if (!CatchUp())
+            return Picture{};
+        return ReadPicture(folder);
+    }
 
     LauncherGame game;
     std::wstring shots;
@@ -145,6 +182,36 @@ struct ShotRun {
     HWND hub = nullptr;
     HWND gameWindow = nullptr;
 };
+
+// Where the game's client area lies in a capture of the whole window.
+POINT ClientOffset(HWND window)
+{
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    return POINT{origin.x - outer.left, origin.y - outer.top};
+}
+
+// A capture of an area: its size, and its first and last pixel taken from the game's pixels at
+// the area's corners (so neither shifted nor scaled).
+void ExpectArea(const Picture& picture, const char* what, POINT corner, int width, int height)
+{
+    EXPECT_EQ(picture.width, width) << what;
+    EXPECT_EQ(picture.height, height) << what;
+    EXPECT_EQ(picture.From(0, 0), corner) << what;
+    EXPECT_EQ(picture.From(width - 1, height - 1), (POINT{corner.x + width - 1, corner.y + height - 1})) << what;
+}
+
+// A capture of the window with its frame: its size, and the whole client area in it unchanged.
+void ExpectFrame(const Picture& picture, const char* what, SIZE outer, POINT client)
+{
+    EXPECT_EQ(picture.width, outer.cx) << what;
+    EXPECT_EQ(picture.height, outer.cy) << what;
+    EXPECT_EQ(picture.From(client.x, client.y), (POINT{0, 0})) << what;
+    EXPECT_EQ(picture.From(client.x + 799, client.y + 599), (POINT{799, 599})) << what;
+    EXPECT_EQ(picture.From(client.x + 421, client.y + 263), (POINT{421, 263})) << what;
+}
 
 } // namespace
 
@@ -157,65 +224,77 @@ TEST(Screenshots, EachModeTakesItsAreaOfTheGameWindow)
     const std::wstring& folder = run.shots;
     HWND hub = run.hub;
     HWND gameWindow = run.gameWindow;
-    const SIZE client = ClientSize(gameWindow);
+    ASSERT_EQ(ClientSize(gameWindow).cx, 800);
+    ASSERT_EQ(ClientSize(gameWindow).cy, 600);
     const SIZE outer = OuterSize(gameWindow);
+    const POINT client = ClientOffset(gameWindow);
 
+    // Areas of the 800 x 600 client area: centred across, and around the line
+    // ((600 + 4) / 48) * 24 = 288 down, each moved by its offset.
     struct Case {
         const char* what;
         WORD command;
+        POINT corner;
         int width;
         int height;
     } const commands[] = {
-        {"client area", TRAY_SCREENSHOT + 2, client.cx, client.cy},
-        {"window with frame", TRAY_SCREENSHOT + 1, outer.cx, outer.cy},
-        {"inventory", TRAY_SCREENSHOT + 4, 638, 432},
-        {"treasure map", TRAY_SCREENSHOT + 9, 408, 312},
-        {"dialogue", TRAY_SCREENSHOT + 11, 600, 376},
+        {"client area", TRAY_SCREENSHOT + 2, {0, 0}, 800, 600},
+        {"inventory", TRAY_SCREENSHOT + 4, {81, 72}, 638, 432},
+        {"treasure map", TRAY_SCREENSHOT + 9, {196, 140}, 408, 312},
+        {"dialogue", TRAY_SCREENSHOT + 11, {104, 92}, 600, 376},
     };
     for (const Case& c : commands) {
-        EmptyFolder(folder);
-        Picture picture = WaitForPicture(folder, [&] { PostMessageW(hub, WM_COMMAND, c.command, 0); });
-        EXPECT_EQ(picture.width, c.width) << c.what;
-        EXPECT_EQ(picture.height, c.height) << c.what;
+        Picture picture = run.Take(folder, WM_COMMAND, c.command);
+        ExpectArea(picture, c.what, c.corner, c.width, c.height);
         EXPECT_TRUE(LooksLikePictureName(picture.name, L"png")) << c.what;
     }
+    const Picture framed = run.Take(folder, WM_COMMAND, TRAY_SCREENSHOT + 1);
+    ExpectFrame(framed, "window with frame", outer, client);
 
     // The hotkey with iScreenshotRange 0 goes by the screen kind the library reports in slot 4.
     struct SlotCase {
         const char* what;
         LONG screenKind;
+        POINT corner;
         int width;
         int height;
     } const kinds[] = {
-        {"treasure map", 9, 408, 312},
-        {"main view with frame", 2, outer.cx, outer.cy},
-        {"material", 10, 604, 408},
+        {"treasure map", 9, {196, 140}, 408, 312},
+        {"material", 10, {98, 84}, 604, 408},
     };
     for (const SlotCase& c : kinds) {
-        EmptyFolder(folder);
         SetWindowLongW(hub, HUB_SCREEN_KIND, c.screenKind);
-        Picture picture = WaitForPicture(folder, [&] { PostMessageW(hub, WM_HOTKEY, TRAY_SCREENSHOT, 0); });
-        EXPECT_EQ(picture.width, c.width) << c.what;
-        EXPECT_EQ(picture.height, c.height) << c.what;
+        ExpectArea(run.Take(folder, WM_HOTKEY, TRAY_SCREENSHOT), c.what, c.corner, c.width, c.height);
     }
+    SetWindowLongW(hub, HUB_SCREEN_KIND, 2);
+    ExpectFrame(run.Take(folder, WM_HOTKEY, TRAY_SCREENSHOT), "main view with frame", outer, client);
 
-    // A kind the library never writes, or none yet, takes no picture and does not upset the launcher.
-    EmptyFolder(folder);
+    // A kind the library never writes, or none yet, takes no picture and does not upset the
+    // launcher. Each kind is handled before the next is written: a slot write is a sent message,
+    // which the hub would take before the posted hotkey.
     for (LONG kind : {0L, 200L, -3L}) {
         SetWindowLongW(hub, HUB_SCREEN_KIND, kind);
+        EmptyFolder(folder);
         PostMessageW(hub, WM_HOTKEY, TRAY_SCREENSHOT, 0);
         PostMessageW(hub, WM_COMMAND, TRAY_SCREENSHOT + 12, 0);
-        LetTheHubCatchUp(hub);
+        ASSERT_TRUE(run.CatchUp()) << kind;
+        EXPECT_TRUE(FilesIn(folder).empty()) << kind;
     }
-    EXPECT_TRUE(FilesIn(folder).empty());
     EXPECT_TRUE(game.Running());
 
-    // The game moved elsewhere: the same frame capture.
-    SetWindowPos(gameWindow, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    EmptyFolder(folder);
-    Picture moved = WaitForPicture(folder, [&] { PostMessageW(hub, WM_COMMAND, TRAY_SCREENSHOT + 1, 0); });
-    EXPECT_EQ(moved.width, outer.cx);
-    EXPECT_EQ(moved.height, outer.cy);
+    // The game moved away from the screen's origin: the same captures.
+    ASSERT_TRUE(qvt_test::WriteFileBytes(game.GameFolder() + L"\\move.flag", "1"));
+    ASSERT_TRUE(WaitFor(60000, [&] {
+        return GetFileAttributesW((game.GameFolder() + L"\\moved.flag").c_str()) != INVALID_FILE_ATTRIBUTES;
+    }));
+    RECT placed{};
+    GetWindowRect(gameWindow, &placed);
+    ASSERT_EQ(placed.left, 300);
+    ASSERT_EQ(placed.top, 200);
+    const Picture movedFrame = run.Take(folder, WM_COMMAND, TRAY_SCREENSHOT + 1);
+    ExpectFrame(movedFrame, "moved: window with frame", outer, client);
+    ExpectArea(run.Take(folder, WM_COMMAND, TRAY_SCREENSHOT + 2), "moved: client area", {0, 0}, 800, 600);
+    ExpectArea(run.Take(folder, WM_COMMAND, TRAY_SCREENSHOT + 4), "moved: inventory", {81, 72}, 638, 432);
 
     PostMessageW(gameWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitExit(), 1);
@@ -240,44 +319,32 @@ TEST(Screenshots, FormatsAndWhereTheyGo)
         LauncherGame& game = run.game;
         const std::wstring& shots = run.shots;
         const std::wstring& backup = run.backup;
-        HWND hub = run.hub;
         HWND gameWindow = run.gameWindow;
-        auto take = [&] { PostMessageW(hub, WM_COMMAND, TRAY_SCREENSHOT + 4, 0); };
 
         if (c.format == 2) {
-            Picture picture = WaitForPicture(shots, take);
+            Picture picture = run.Take(shots, WM_COMMAND, TRAY_SCREENSHOT + 4);
             EXPECT_EQ(picture.width, 638);
             EXPECT_EQ(picture.height, 432);
             EXPECT_TRUE(LooksLikePictureName(picture.name, c.extension)) << picture.name.size();
             EXPECT_TRUE(FilesIn(backup).empty());
         } else if (c.format == 3) {
             // Only the fixed backup picture, overwritten each time.
-            Picture first = WaitForPicture(backup, take);
+            Picture first = run.Take(backup, WM_COMMAND, TRAY_SCREENSHOT + 4);
             EXPECT_EQ(first.name, L"OstrinBackupSS.jpg");
             EXPECT_EQ(first.width, 638);
-            // GDI+ reading the file keeps others from writing it: a picture taken while the test
-            // reads is refused. The test reads only once the hub has handled the command, and asks
-            // again when the file still holds the first picture.
-            Picture second;
-            const DWORD start = GetTickCount();
-            while (second.width != 408 && GetTickCount() - start < 30000) {
-                PostMessageW(hub, WM_COMMAND, TRAY_SCREENSHOT + 9, 0);
-                LetTheHubCatchUp(hub);
-                second = WaitForPicture(backup, [] {});
-            }
+            PostMessageW(run.hub, WM_COMMAND, TRAY_SCREENSHOT + 9, 0);
+            ASSERT_TRUE(run.CatchUp());
+            Picture second = ReadPicture(backup);
             EXPECT_EQ(second.name, L"OstrinBackupSS.jpg");
             EXPECT_EQ(second.width, 408);
             EXPECT_TRUE(FilesIn(shots).empty());
         } else {
-            // An unknown format: the warning, no file. Poke until the watch timer has the game.
-            const DWORD start = GetTickCount();
-            while (game.Boxes().empty() && GetTickCount() - start < 20000) {
-                take();
-                game.WaitBoxes(1, 500);
-            }
-            ASSERT_FALSE(game.Boxes().empty());
+            // An unknown format: the warning, no file.
+            PostMessageW(run.hub, WM_COMMAND, TRAY_SCREENSHOT + 4, 0);
+            ASSERT_TRUE(game.WaitBoxes(1, 60000));
             EXPECT_NE(game.Boxes()[0].find("\tError: Unknown screenshot format."), std::string::npos)
                 << game.Boxes()[0];
+            ASSERT_TRUE(run.CatchUp());
             EXPECT_TRUE(FilesIn(shots).empty());
             EXPECT_TRUE(FilesIn(backup).empty());
         }
@@ -295,14 +362,14 @@ TEST(Screenshots, WithoutTheFolderNothingIsWrittenAndNothingSaid)
     const std::wstring& folder = run.shots;
     HWND hub = run.hub;
     HWND gameWindow = run.gameWindow;
-    // One picture first: the launcher has found the game; then the folder goes.
-    ASSERT_GT(WaitForPicture(folder, [&] { PostMessageW(hub, WM_COMMAND, TRAY_SCREENSHOT + 2, 0); }).width, 0);
+    // One picture first: the launcher takes pictures; then the folder goes.
+    ASSERT_GT(run.Take(folder, WM_COMMAND, TRAY_SCREENSHOT + 2).width, 0);
     EmptyFolder(folder);
     ASSERT_TRUE(RemoveDirectoryW(folder.c_str()));
 
     PostMessageW(hub, WM_COMMAND, TRAY_SCREENSHOT + 2, 0);
     PostMessageW(hub, WM_COMMAND, TRAY_SCREENSHOT + 1, 0);
-    LetTheHubCatchUp(hub);
+    ASSERT_TRUE(run.CatchUp());
     EXPECT_EQ(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES);
     PostMessageW(gameWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitExit(), 1);

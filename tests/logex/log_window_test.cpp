@@ -136,12 +136,12 @@ TEST_F(LogLines, MissingAndUnreadableTable)
     other.DestroyLogWindows();
 }
 
-// A reload whose table has gone, is empty or cannot be opened leaves no rules and every option at
-// its default, not the rules of the last good load.
+// A reload whose table has gone, is empty, is rejected by the reader or cannot be opened leaves no
+// rules and every option at its default, not the rules of the last good load.
 TEST_F(LogLines, AFailedReloadLeavesNoRules)
 {
     qvt_test::MessageBoxRecorder boxes;
-    const char* cases[] = {"deleted", "emptied", "locked"};
+    const char* cases[] = {"deleted", "emptied", "rejected", "locked"};
     for (const char* kind : cases) {
         SCOPED_TRACE(kind);
         WriteLogEx("#option,BkColor:#ffffff,FontFace:Courier New\r\n#column,keyword,color\r\ngold,#ff0000\r\n");
@@ -156,6 +156,8 @@ TEST_F(LogLines, AFailedReloadLeavesNoRules)
             ASSERT_TRUE(DeleteFileW(path.c_str()));
         else if (kind[0] == 'e')
             ASSERT_TRUE(qvt_test::WriteFileBytes(path, ""));
+        else if (kind[0] == 'r')
+            ASSERT_TRUE(qvt_test::WriteFileBytes(path, "keyword,color\r\ngold,#ff0000\r\n"));
         else
             lock = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         hub.SetSlot(HUB_RELOAD_FLAGS, RELOAD_LOGEX);

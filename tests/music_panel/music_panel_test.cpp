@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <mmsystem.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,25 @@ TEST_F(MusicPanelChild, VstInstrumentAndItsEditor)
     EXPECT_TRUE(editor) << testing::PrintToString(commands);
 }
 
+// A resolved path longer than the 259 characters of a classic path is still one file: asked again,
+// it plays on.
+TEST_F(MusicPanelChild, ALongPathPlaysOnWhenAskedAgain)
+{
+    const std::string name = std::string(240, 'n') + ".ogg";
+    const std::wstring path = dir / (L"music\\" + std::wstring(name.begin(), name.end()));
+    ASSERT_GT(path.size(), 260u);
+    ASSERT_TRUE(qvt_test::WriteFileBytes(path, audio_test::FakeAudio(2, 16, {})));
+    WriteRules("a.mid,,,," + name + "\r\n");
+    Open();
+    Play(L"a.mid", 1, 1, 1);
+    Play(L"a.mid", 1, 1, 1);
+    EXPECT_EQ(OpenedStreams(), (Lines{audio_test::Utf8(path)}));
+    EXPECT_EQ(panel.CurrentPath(), path);
+    Control(MUSIC_REQ_STOP);
+    Play(L"a.mid", 1, 1, 1);
+    EXPECT_EQ(OpenedStreams().size(), 2u);
+}
+
 TEST(MusicPanelInFolder, PlaysThroughTheFakeBass)
 {
     if (audio_test::InChild())
@@ -291,6 +311,8 @@ TEST(MusicPanelInFolder, PlaysThroughTheFakeBass)
     EXPECT_TRUE(folder.RunChild("MusicPanelChild.RequestsPlayTheRulesFilesOnceEach"));
     audio_test::ProgramFolder second(L"musicpanel_bass2", {audio_test::kBass});
     EXPECT_TRUE(second.RunChild("MusicPanelChild.ReloadBitHostileRecordsAndSliders"));
+    audio_test::ProgramFolder longPath(L"musicpanel_longpath", {audio_test::kBass});
+    EXPECT_TRUE(longPath.RunChild("MusicPanelChild.ALongPathPlaysOnWhenAskedAgain"));
     audio_test::ProgramFolder vst(L"musicpanel_vst", {audio_test::kBass, audio_test::kBassMidi, audio_test::kVstHost32});
     vst.Write(L"Synth 32.dll", audio_test::PeImage(0x014C));
     EXPECT_TRUE(vst.RunChild("MusicPanelChild.VstInstrumentAndItsEditor"));
@@ -317,6 +339,42 @@ TEST_F(MusicPanelTest, DrawsDifferFromPanelToPanel)
         Pump();
     }
     EXPECT_NE(draws[0], draws[1]);
+}
+
+// A reload that finds the file gone, empty or unreadable keeps the rules of the last good load; the
+// next good file replaces them.
+TEST_F(MusicPanelTest, AFailedReloadKeepsTheRules)
+{
+    if (audio_test::InChild())
+        GTEST_SKIP();
+    WriteRules("a.mid,,,,night.ogg\r\n");
+    Open();
+    Play(L"a.mid", 1, 1, 1);
+    ASSERT_EQ(CandidateCount(), 1);
+    ASSERT_EQ(Candidate(0, 0), L"night.ogg");
+
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    } const cases[] = {
+        {"rejected", [this] { Write(L"BGMEx.zcsv", "Orgfile,Playlist\r\na.mid,day.ogg\r\n"); }},
+        {"emptied", [this] { Write(L"BGMEx.zcsv", ""); }},
+        {"deleted", [this] { DeleteFileW((dir / L"BGMEx.zcsv").c_str()); }},
+    };
+    for (const Case& c : cases) {
+        c.spoil();
+        hub.SetSlot(HUB_RELOAD_FLAGS, RELOAD_BGMEX);
+        Play(L"a.mid", 1, 1, 1);
+        EXPECT_EQ(hub.Slot(HUB_RELOAD_FLAGS), 0) << c.what;
+        ASSERT_EQ(CandidateCount(), 1) << c.what;
+        EXPECT_EQ(Candidate(0, 0), L"night.ogg") << c.what;
+    }
+
+    WriteRules("a.mid,,,,day.ogg\r\n");
+    hub.SetSlot(HUB_RELOAD_FLAGS, RELOAD_BGMEX);
+    Play(L"a.mid", 1, 1, 1);
+    ASSERT_EQ(CandidateCount(), 1);
+    EXPECT_EQ(Candidate(0, 0), L"day.ogg");
 }
 
 // Without bass.dll: the MCI device, the start values, the minimum size and a picture.
@@ -360,18 +418,23 @@ TEST_F(MusicPanelTest, MciDeviceStartValuesSizeAndPicture)
 }
 
 // A "Volume.zcsv" that the reader rejects is left as it is at the end, not replaced by this run's
-// volumes; a readable one is written back.
+// volumes, and the user is told; a readable one is written back without a word.
 TEST_F(MusicPanelTest, UnreadableVolumeFileIsNotWrittenOver)
 {
     if (audio_test::InChild())
         GTEST_SKIP();
+    qvt_test::MessageBoxRecorder boxes;
     const std::string unreadable = "File,Volume\r\nC:\\music\\a.ogg,70\r\n"; // no "#format" row
     Write(L"Volume.zcsv", unreadable);
     Open();
+    // Said once, naming the file, however often the state is saved.
+    panel.SaveState();
     panel.SaveState();
     std::string bytes;
     ASSERT_TRUE(qvt_test::ReadFileBytes(dir / L"Volume.zcsv", bytes));
     EXPECT_EQ(bytes, unreadable);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find(L"\"Volume.zcsv\""), std::wstring::npos);
 
     panel.DestroyPanel();
     Pump();
@@ -380,6 +443,7 @@ TEST_F(MusicPanelTest, UnreadableVolumeFileIsNotWrittenOver)
     panel.SaveState();
     EXPECT_EQ(qvt_test::ReadLines(dir / L"Volume.zcsv"),
               (Lines{"#format,zcsv", "#option,MasterVolume:80", "#column,File,Volume"}));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
 }
 
 } // namespace

@@ -339,9 +339,11 @@ TEST_F(PetWindowTest, EscSavesWidthsAndFilterAndKeepsTheColours)
 }
 
 // A "PetInfo.zcsv" that the reader rejects is not replaced by the window's widths at Esc (or at
-// the launcher's end): the colours and whatever else it held stay for the user to mend.
+// the launcher's end): the colours and whatever else it held stay for the user to mend. The user
+// is told once.
 TEST_F(PetWindowTest, EscLeavesAnUnreadableSettingsFileAsItWas)
 {
+    qvt_test::MessageBoxRecorder boxes;
     const std::string unreadable = "#option,colText:#123456\r\n"; // no "#format" row
     ASSERT_TRUE(qvt_test::WriteFileBytes(dir / L"PetInfo.zcsv", unreadable));
     Open();
@@ -351,6 +353,8 @@ TEST_F(PetWindowTest, EscLeavesAnUnreadableSettingsFileAsItWas)
     EXPECT_EQ(PetInfoFile(), unreadable);
     dlg.SaveSettings();
     EXPECT_EQ(PetInfoFile(), unreadable);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find(L"\"PetInfo.zcsv\""), std::wstring::npos);
 }
 
 TEST_F(PetWindowTest, AutomaticWidthsFollowTheWindowAndTheSwitch)
@@ -458,6 +462,28 @@ TEST_F(PetColorDialog, OkSavesAndTheWindowTakesTheColours)
     EXPECT_EQ(bars.colors[kXpBar * 3 + kBarFill], RGB(0, 255, 0));
     EXPECT_FALSE(bars.enabled[kStBar]);
     EXPECT_EQ(bars.ratios[kHpBar], 3);
+}
+
+// OK over a "PetInfo.zcsv" that the reader rejects: the file stays as it was, the window still
+// takes the colours for this run, and the user hears it once (not again at Esc).
+TEST_F(PetColorDialog, OkKeepsAnUnreadableFileAndTheWindowTakesTheColours)
+{
+    qvt_test::MessageBoxRecorder boxes;
+    const std::string unreadable = "#option,iNameColumnWidth:190,colText:#123456\r\n"; // no "#format" row
+    ASSERT_TRUE(qvt_test::WriteFileBytes(dir / L"PetInfo.zcsv", unreadable));
+    Open();
+    g_action = ColorAction::EditAndOk;
+    dlg.ShowColorDialog();
+    ASSERT_TRUE(g_colorDialogSeen);
+    EXPECT_EQ(PetInfoFile(), unreadable);
+    EXPECT_EQ(dlg.BarSettings().text, RGB(0, 0, 255));
+    EXPECT_FALSE(dlg.BarSettings().enabled[kStBar]);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find(L"\"PetInfo.zcsv\""), std::wstring::npos);
+
+    Command(IDCANCEL, BN_CLICKED);
+    EXPECT_EQ(PetInfoFile(), unreadable);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
 }
 
 TEST_F(PetColorDialog, CancelLeavesWindowAndFileAsTheyWere)
