@@ -18,11 +18,15 @@ std::wstring ConfigTitle(int language)
 HWND WaitConfigWindow(int language, DWORD timeoutMs)
 {
     HWND window = nullptr;
-    launcher_test::WaitFor(timeoutMs, [&] {
+    // The caption is set while the dialog is still being made; it is ready for keys and clicks once
+    // it is shown with its first page chosen (a key posted before that reaches no control).
+    const bool ready = launcher_test::WaitFor(timeoutMs, [&] {
         window = FindWindowW(L"#32770", ConfigTitle(language).c_str());
-        return window != nullptr;
+        HWND pages = window ? GetDlgItem(window, CMainDlg::kCategoryListId) : nullptr;
+        return pages && IsWindowVisible(window) &&
+               SendMessageW(pages, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) >= 0;
     });
-    return window;
+    return ready ? window : nullptr;
 }
 
 std::wstring TextOf(HWND window)

@@ -170,7 +170,7 @@ HWND ShowRowButton(HWND main, const std::wstring& text, int pageIndex)
     for (int i = 0; i < pageIndex; ++i)
         PostMessageW(GetDlgItem(main, CMainDlg::kCategoryListId), WM_KEYDOWN, VK_DOWN, 0);
     HWND button = nullptr;
-    WaitFor(15000, [&] {
+    WaitFor(30000, [&] {
         for (int id = CMainDlg::kFirstRowId; id < CMainDlg::kFirstRowId + 40; ++id) {
             if (TextOf(GetDlgItem(main, id)) == text) {
                 button = GetDlgItem(main, id + 1);

@@ -2,8 +2,11 @@
 
 #include <shellapi.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "common/message_box.h"
 #include "common/text_convert.h"
@@ -186,37 +189,81 @@ std::wstring ClipboardText()
 
 namespace {
 // Wine starts a process of its own for each new desktop, seconds under an emulator, and closes the
-// desktop once no thread is on it. So the program makes one desktop and keeps a thread on it.
-HDESK ProgramDesktop()
-{
-    static HDESK desktop = [] {
+// desktop once no thread is on it. So the program makes one desktop and keeps one thread on it, which
+// also runs every piece of work: Wine's X11 driver gives each thread an X connection of its own, and
+// a thread ended after each run let the X server hand that connection's window ids to the next
+// connection while the program's drawing could still name the old ones (an X error that ends the
+// program now and then).
+class DesktopWorker {
+public:
+    DesktopWorker()
+    {
         std::wstring name = L"qvt-test-" + std::to_wstring(GetCurrentProcessId());
-        HDESK made = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-        if (made) {
-            std::thread([made] {
-                SetThreadDesktop(made);
-                Sleep(INFINITE);
-            }).detach();
+        desktop_ = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+        if (desktop_)
+            std::thread([this] { Serve(); }).detach();
+    }
+
+    bool Ready() const { return desktop_ != nullptr; }
+
+    void Run(const std::function<void()>& work)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        work_ = &work;
+        done_ = false;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return done_; });
+    }
+
+private:
+    void Serve()
+    {
+        SetThreadDesktop(desktop_);
+        for (;;) {
+            const std::function<void()>* work = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [this] { return work_ != nullptr; });
+                work = work_;
+            }
+            (*work)();
+            // What a run leaves behind goes before the next one: its windows and its messages.
+            std::vector<HWND> left;
+            EnumThreadWindows(GetCurrentThreadId(), CollectWindow, reinterpret_cast<LPARAM>(&left));
+            for (HWND window : left)
+                DestroyWindow(window);
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            work_ = nullptr;
+            done_ = true;
+            changed_.notify_all();
         }
-        return made;
-    }();
-    return desktop;
-}
+    }
+
+    static BOOL CALLBACK CollectWindow(HWND window, LPARAM windows)
+    {
+        reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+        return TRUE;
+    }
+
+    HDESK desktop_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    const std::function<void()>* work_ = nullptr;
+    bool done_ = false;
+};
 } // namespace
 
 void RunOnPrivateDesktop(const std::function<void()>& work)
 {
-    HDESK desktop = ProgramDesktop();
-    if (!desktop) {
+    static DesktopWorker* worker = new DesktopWorker;
+    if (!worker->Ready()) {
         work();
         return;
     }
-    // A new thread each time: the windows a run leaves behind go with it.
-    std::thread thread([&] {
-        SetThreadDesktop(desktop);
-        work();
-    });
-    thread.join();
+    worker->Run(work);
 }
 
 } // namespace qvt_test

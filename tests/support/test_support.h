@@ -60,9 +60,9 @@ int RunProcess(const std::wstring& exe, const std::wstring& arguments, const std
 // The clipboard's Unicode text (empty when there is none).
 std::wstring ClipboardText();
 
-// Runs `work` on a new thread of this test program's own desktop, so that windows found by class
-// (the hub) are only this program's, even while other test programs run at the same time. The
-// thread's windows go when it ends, so the next run finds none of them.
+// Runs `work` on the thread this test program keeps on a desktop of its own, so that windows found
+// by class (the hub) are only this program's, even while other test programs run at the same time.
+// The windows a run leaves are destroyed when it returns, so the next run finds none of them.
 void RunOnPrivateDesktop(const std::function<void()>& work);
 
 } // namespace qvt_test
