@@ -235,6 +235,18 @@ protected:
         return false;
     }
 
+    // The frames the game had drawn each time it took `key`.
+    std::vector<int> FramesAtKey(UINT key) const
+    {
+        char prefix[32];
+        std::snprintf(prefix, sizeof prefix, "equip key 0x%02X frame ", key);
+        std::vector<int> frames;
+        for (const std::string& result : game.GameResult())
+            if (result.rfind(prefix, 0) == 0)
+                frames.push_back(std::atoi(result.c_str() + std::strlen(prefix)));
+        return frames;
+    }
+
     // What the game last reported worn in `row` (escaped as in its result file; "" for nothing).
     std::string Worn(int row) const
     {
@@ -361,7 +373,19 @@ TEST_F(EquipSetEndToEnd, StoreAndRestoreThroughTheMenuAndTheGamesKeys)
     list = GetDlgItem(menu, 1000);
     ASSERT_TRUE(WaitFor(20000, [this] { return ResultHas("equipscreen start"); })) << Joined(game.GameResult());
     ASSERT_TRUE(GameInFront()) << ForegroundName();
-    Sleep(1000); // a second of frames with Right held, then the menu must still be hidden
+    // Frames with Right held, then the menu must still be hidden. The game counts its frames in the
+    // line of each key it takes; F1 means nothing on its screen.
+    size_t posted = 0;
+    ASSERT_TRUE(WaitFor(20000, [&] {
+        const std::vector<int> frames = FramesAtKey(VK_F1);
+        if (frames.size() < posted) // the last one not taken yet
+            return false;
+        if (!frames.empty() && frames.back() >= frames.front() + 5)
+            return true;
+        PostMessageW(gameWindow, WM_KEYDOWN, VK_F1, 1);
+        ++posted;
+        return false;
+    })) << Joined(game.GameResult());
     EXPECT_FALSE(IsWindowVisible(menu));
     KeyInput(VK_RIGHT, true);
 

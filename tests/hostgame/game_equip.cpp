@@ -37,6 +37,7 @@ struct Screen {
     int hy = 100;
     bool japanese = false;
     int listFor = -1; // the row whose item list is open
+    int frames = 0;   // drawn so far
 };
 
 void DrawText(int x, int y, const std::string& text)
@@ -76,7 +77,7 @@ void ReportWorn(size_t row)
 
 void OnKey(Screen& screen, UINT key)
 {
-    HostgameResult("equip key 0x%02X", key);
+    HostgameResult("equip key 0x%02X frame %d", key, screen.frames);
     if (key == VK_F12) {
         // A picture of the frame just drawn, with whatever the library drew into it.
         ScenarioLine dump;
@@ -149,11 +150,10 @@ void CmdEquipScreen(const ScenarioLine& line)
     for (size_t row = 0; row < g_rows.size(); ++row)
         ReportWorn(row);
     const DWORD start = GetTickCount();
-    int frames = 0;
     bool closed = false;
     while (!closed && GetTickCount() - start < duration) {
         DrawFrame(screen);
-        ++frames;
+        ++screen.frames;
         const DWORD frameStart = GetTickCount();
         do {
             MSG message;
@@ -170,5 +170,5 @@ void CmdEquipScreen(const ScenarioLine& line)
     }
     for (size_t row = 0; row < g_rows.size(); ++row)
         ReportWorn(row);
-    HostgameResult("equipscreen end %d", frames);
+    HostgameResult("equipscreen end %d", screen.frames);
 }

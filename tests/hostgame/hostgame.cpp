@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,17 @@ void CmdPositions(const ScenarioLine&)
     Result("positions %d", lines == g_game.height ? 1 : 0);
 }
 
+// fill <left> <top> <right> <bottom> <rrggbb>: a box of one colour in the back buffer.
+void CmdFill(const ScenarioLine& line)
+{
+    RECT box{WordInt(line, 0), WordInt(line, 1), WordInt(line, 2), WordInt(line, 3)};
+    const unsigned long rgb = line.words.size() > 4 ? std::strtoul(line.words[4].c_str(), nullptr, 16) : 0;
+    HBRUSH brush = CreateSolidBrush(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    const int filled = FillRect(g_game.backDC, &box, brush);
+    DeleteObject(brush);
+    Result("fill %d", filled ? 1 : 0);
+}
+
 // Moves the game window (its outer frame) to x, y on the screen.
 void CmdMove(const ScenarioLine& line)
 {
@@ -315,6 +327,15 @@ void CmdPixel(const ScenarioLine& line)
 }
 
 void CmdPump(const ScenarioLine& line) { Pump(static_cast<DWORD>(WordInt(line, 0, 0))); }
+
+// destroywindow: the game window goes away while the game runs on (a game that lost its window).
+void CmdDestroyWindow(const ScenarioLine&)
+{
+    BOOL destroyed = DestroyWindow(g_game.window);
+    if (destroyed)
+        g_game.window = nullptr;
+    Result("destroywindow %d", destroyed ? 1 : 0);
+}
 
 void CmdPlugins(const ScenarioLine&)
 {
@@ -528,7 +549,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"window", CmdWindow, false},   {"title", CmdTitle, true},       {"font", CmdFont, true},
-    {"color", CmdColor, true},      {"text", CmdText, true},         {"clear", CmdClear, true},      {"positions", CmdPositions, true},      {"move", CmdMove, true},
+    {"color", CmdColor, true},      {"text", CmdText, true},         {"clear", CmdClear, true},
+    {"positions", CmdPositions, true}, {"fill", CmdFill, true},      {"move", CmdMove, true},
     {"frame", CmdFrame, true},      {"pixel", CmdPixel, true},       {"pump", CmdPump, false},
     {"plugins", CmdPlugins, false}, {"gfini", CmdGfini, false},      {"zopen", CmdZOpen, false},
     {"zread", CmdZRead, false},     {"zwrite", CmdZWrite, false},    {"zclose", CmdZClose, false},
@@ -546,7 +568,8 @@ const Command kCommands[] = {
     {"setword", CmdSetWord, false},     {"charname", CmdCharName, false}, {"dumpbmp", CmdDumpBmp, true},
     // The window's input and the library's scaler popup (window_commands.cpp).
     {"inputlog", CmdInputLog, true},    {"scalerinfo", CmdScalerInfo, true}, {"scalerpost", CmdScalerPost, true},
-    {"windowshot", CmdWindowShot, true},
+    {"windowshot", CmdWindowShot, true}, {"scalerwait", CmdScalerWait, false},
+    {"scalerpixel", CmdScalerPixel, false}, {"destroywindow", CmdDestroyWindow, true},
     // The files the game reads and writes (game_files.cpp).
     {"musiclist", CmdMusicList, false}, {"writeconst", CmdWriteConst, false},
     {"listindex", CmdListIndex, false},
@@ -554,7 +577,8 @@ const Command kCommands[] = {
     {"deletefile", CmdDeleteFile, false}, {"benchlist", CmdBenchList, true},
     {"savebmp", CmdSaveBmp, true},
     {"equiprow", CmdEquipRow, false},   {"carry", CmdCarry, false},      {"equipscreen", CmdEquipScreen, true},
-    {"save", CmdSave, false}, {"waitfile", CmdWaitFile, false}, {"writes", CmdWrites, false}, // game_save.cpp
+    {"save", CmdSave, false}, {"waitfile", CmdWaitFile, false}, {"writes", CmdWrites, false},
+    {"libclock", CmdLibClock, false}, // game_save.cpp
 };
 
 // What the game plays when no scenario file lies beside it: a screen to look at until it is closed.

@@ -14,6 +14,22 @@ HWND ScalerWindow()
     return hub ? reinterpret_cast<HWND>(static_cast<ULONG_PTR>(static_cast<ULONG>(GetWindowLongW(hub, 36)))) : nullptr;
 }
 
+// The popup stands on the game's client area (windowed), or the game window is gone and the popup
+// with it.
+bool ScalerSettled(bool gone)
+{
+    HWND scaler = ScalerWindow();
+    if (gone)
+        return scaler == nullptr || !IsWindow(scaler);
+    if (scaler == nullptr || !IsWindow(scaler) || !IsWindowVisible(scaler) || HostgameWindow() == nullptr)
+        return false;
+    RECT rect{};
+    GetWindowRect(scaler, &rect);
+    POINT origin{0, 0};
+    ClientToScreen(HostgameWindow(), &origin);
+    return rect.left == origin.x && rect.top == origin.y;
+}
+
 } // namespace
 
 void LogGameInput(UINT message, WPARAM wParam, LPARAM lParam)
@@ -97,4 +113,42 @@ void CmdWindowShot(const ScenarioLine& line)
     DeleteDC(memory);
     ReleaseDC(window, windowDc);
     HostgameResult("windowshot %d", ok ? 1 : 0);
+}
+
+// scalerwait <ms> [gone]: pumps messages until the scaler popup (hub slot 36) is shown at the game's
+// client origin, or with "gone" until it is no window any more; at most ms. "scalerwait 1", or
+// "scalerwait 0" after the time.
+void CmdScalerWait(const ScenarioLine& line)
+{
+    const DWORD limit = static_cast<DWORD>(WordInt(line, 0, 10000));
+    const bool gone = line.words.size() > 1 && line.words[1] == "gone";
+    const DWORD start = GetTickCount();
+    bool settled = false;
+    while (!(settled = ScalerSettled(gone)) && GetTickCount() - start < limit) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    HostgameResult("scalerwait %d", settled ? 1 : 0);
+}
+
+// scalerpixel <x> <y>: the scaler popup's pixel as it shows (its surface), in its client
+// coordinates. "scalerpixel x y RRGGBB", or "scalerpixel none" without a popup.
+void CmdScalerPixel(const ScenarioLine& line)
+{
+    HWND scaler = ScalerWindow();
+    if (scaler == nullptr || !IsWindow(scaler)) {
+        HostgameResult("scalerpixel none");
+        return;
+    }
+    const int x = WordInt(line, 0, 0);
+    const int y = WordInt(line, 1, 0);
+    HDC windowDc = GetDC(scaler);
+    GdiFlush();
+    const COLORREF colour = GetPixel(windowDc, x, y);
+    ReleaseDC(scaler, windowDc);
+    HostgameResult("scalerpixel %d %d %02X%02X%02X", x, y, GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }

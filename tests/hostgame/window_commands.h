@@ -13,3 +13,5 @@ void CmdInputLog(const ScenarioLine& line);
 void CmdScalerInfo(const ScenarioLine& line);
 void CmdScalerPost(const ScenarioLine& line);
 void CmdWindowShot(const ScenarioLine& line);
+void CmdScalerWait(const ScenarioLine& line);
+void CmdScalerPixel(const ScenarioLine& line);

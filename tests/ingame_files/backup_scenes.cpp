@@ -78,7 +78,7 @@ std::string LoadedGame(bool writeSaveFiles)
 
 std::string BackupIni(const std::vector<std::string>& more)
 {
-    std::vector<std::string> lines = {"iLanguage=0", "enSaveBackup=1", "iInterval=3", "iSaveFolders=5"};
+    std::vector<std::string> lines = {"iLanguage=0", "enSaveBackup=1", "iInterval=3600", "iSaveFolders=5"};
     lines.insert(lines.end(), more.begin(), more.end());
     return qvt_test::QvtIni(lines);
 }

@@ -101,14 +101,16 @@ TEST(SaveBackupEndToEnd, SavesAreMirroredWithTheWholeSaveFolderANoteAndAPictureT
     std::wstring before = RunNameNow();
     GameRunResult run = RunIn(game,
                             LoadedGame(true) + save + " 1 gdata cdata\n" + save + " 2 gdata\n"
-                            // iInterval is 3 s: the next save makes folder 1.
-                            "pump 3300\n" + save + " 3 adata\n",
+                            // iInterval is an hour: the library's clock moved past it, the next
+                            // save makes folder 1.
+                            "libclock 3600000\n" + save + " 3 adata\n",
                             BackupIni());
     std::wstring after = RunNameNow();
     ASSERT_EQ(run.exitCode, 5) << run.Dump();
     SCOPED_TRACE(run.Dump());
     EXPECT_EQ(GameRunResult::Count(run.result, "save 2 "), 1);
     EXPECT_EQ(GameRunResult::Count(run.result, "save 1 "), 2);
+    EXPECT_EQ(GameRunResult::Find(run.result, "libclock "), "libclock 1");
 
     std::vector<std::wstring> runs = RunFolders(CharacterBackup(game));
     ASSERT_EQ(runs.size(), 1u);
@@ -164,6 +166,38 @@ TEST(SaveBackupEndToEnd, SavesAreMirroredWithTheWholeSaveFolderANoteAndAPictureT
                : f == 1 ? SavedBytes(f, 1)
                         : FirstSaveBytes(f);
     });
+}
+
+// Within the interval, a save of another save folder still starts a run of its own there, with its
+// own folder 0; the first folder's backup stays whole.
+TEST(SaveBackupEndToEnd, AnotherSaveFolderStartsItsOwnRun)
+{
+    TempDir folder(L"backup-two-saves");
+    const std::wstring& game = folder.Path();
+    ASSERT_TRUE(WriteConfigTxt(game));
+    const std::string other = "save\\sav_Bar";
+    GameRunResult run = RunIn(game,
+                            LoadedGame(true) + "save " + SaveFolderArgument() + " " + Message() + " 1\n" +
+                                "savefiles " + other + " 7\nloadsave " + other + "\n" + "save " + other + " " +
+                                Message() + " 2\n",
+                            BackupIni());
+    ASSERT_EQ(run.exitCode, 5) << run.Dump();
+    SCOPED_TRACE(run.Dump());
+    EXPECT_EQ(GameRunResult::Count(run.result, "save 9 "), 2);
+
+    struct Expected {
+        std::wstring backup;
+        uint32_t generation;
+    } const expected[] = {{CharacterBackup(game), 1}, {SaveBak(game) + L"\\sav_Bar", 2}};
+    for (const Expected& e : expected) {
+        std::vector<std::wstring> runs = RunFolders(e.backup);
+        ASSERT_EQ(runs.size(), 1u) << WideToUtf8(e.backup);
+        const std::wstring run0 = e.backup + L"\\" + runs[0];
+        EXPECT_EQ(Folders(run0), std::vector<std::wstring>{L"0"}) << WideToUtf8(run0);
+        EXPECT_TRUE(Exists(Note(run0 + L"\\0"))) << WideToUtf8(run0);
+        const uint32_t generation = e.generation;
+        ExpectSaveFiles(run0 + L"\\0", [generation](int f) { return SavedBytes(f, generation); });
+    }
 }
 
 TEST(SaveBackupEndToEnd, TheRotationTakesOnlyTheOldestDatedRunAndLeavesKeepAndTheUsersFile)
@@ -262,7 +296,7 @@ TEST(SaveBackupEndToEnd, AMirrorHeldOpenByAnotherProcessCostsTheBackupItsNoteBut
     GameRunResult run = RunIn(game,
                             LoadedGame(true) + save + " 1\n"
                             "waitfile locked.flag 120000\n"
-                            "pump 3300\n" + save + " 2\n",
+                            "libclock 3600000\n" + save + " 2\n",
                             BackupIni());
     locker.join();
     ASSERT_NE(held, INVALID_HANDLE_VALUE) << run.Dump();

@@ -128,6 +128,20 @@ protected:
         return lists.PreTabbedTextOutA(dc_, x, y, text, static_cast<int>(std::strlen(text)));
     }
     COLORREF Pixel(int x, int y) const { return GetPixel(dc_, x, y); }
+    // The pixels of the 19-pixel list row at y, from the name column on.
+    void ClearRow(int y)
+    {
+        RECT row{0, y, 800, y + 19};
+        FillRect(dc_, &row, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    std::vector<COLORREF> Row(int y) const
+    {
+        std::vector<COLORREF> pixels;
+        for (int row = y; row < y + 19; ++row)
+            for (int column = 134; column < 500; ++column)
+                pixels.push_back(GetPixel(dc_, column, row));
+        return pixels;
+    }
     // Whether text was drawn in `color` somewhere in the box.
     bool AnyPixelIn(int x, int y, int width, int height, COLORREF color) const
     {
@@ -165,8 +179,13 @@ TEST_F(ListExtenderTest, TwoReloadBitsAtOnceBothReloadedBothClearedOthersKept)
     // The finder's file removed: its reload leaves no rules, and no rule of the label file.
     DeleteFileW((tools_ / L"EnchantFinder.zcsv").c_str());
     SetWindowLongW(hub_, HUB_RELOAD_FLAGS, RELOAD_ENCHANTFINDER);
-    Sleep(kHubPollIntervalMs + 10);
+    // The hub is read at most once per poll interval: draw until the bit is taken.
+    const DWORD start = GetTickCount();
     Draw(lists, 5, 5, "any text");
+    while (GetWindowLongW(hub_, HUB_RELOAD_FLAGS) != 0 && GetTickCount() - start < 5000) {
+        Sleep(5);
+        Draw(lists, 5, 5, "any text");
+    }
     EXPECT_TRUE(EnchantFinderRules.empty());
     EXPECT_EQ(GetWindowLongW(hub_, HUB_RELOAD_FLAGS), 0);
     EXPECT_TRUE(boxes_.Boxes().empty());
@@ -261,6 +280,41 @@ TEST_F(ListExtenderTest, ItemRowsGetBarsColoursAndTheirItemSentOnce)
     EXPECT_EQ(GetTextColor(dc_), RGB(255, 255, 255));
 }
 
+// On page 1 row r is list index 16 + r: both the row's own item (its grey) and the selected item
+// sent to the item window come from there, never from row r of page 0.
+TEST_F(ListExtenderTest, RowsOfTheSecondPageAreTheItemsSixteenOn)
+{
+    invindex_.resize(20 * kInvIndexRecordWords, 0);
+    invindex_[17 * 3] = 0; // page 1, row 1: item 0; page 0, row 1 is item 2
+    TheGameArrays.invindex = GameArray{reinterpret_cast<const uint8_t*>(invindex_.data()),
+                                       static_cast<uint32_t>(invindex_.size() * 4), kArrayFound};
+    Item(0, 3) = 777;
+    Item(0, 21) = 1; // not the player's
+    Item(2, 3) = 555;
+    CListVadavuvu lists;
+    lists.notOwnedColor = RGB(127, 127, 127);
+    Settings.enItemInfo = Settings.enColorizeNotOwnedItem = 1;
+    ShowItemList(lists, 11);
+    OstrinState.page = 1;
+    OstrinState.selectedRow = 1;
+    SetTextColor(dc_, RGB(255, 255, 255));
+    EXPECT_EQ(Draw(lists, 134, 143, "Apple"), 0);
+    EXPECT_TRUE(AnyPixelIn(134, 143, 120, 16, RGB(127, 127, 127))) << "item 0 is not the player's";
+    ASSERT_EQ(g_records.size(), 1u);
+    ItemInfoRecord record{};
+    std::memcpy(&record, g_records[0].data(), sizeof record);
+    EXPECT_EQ(record.itemId, 777);
+
+    // Page 0 again: row 1 is item 2, the player's.
+    OstrinState.page = 0;
+    ClearRow(143);
+    EXPECT_EQ(Draw(lists, 134, 143, "Apple"), 0);
+    EXPECT_FALSE(AnyPixelIn(134, 143, 120, 16, RGB(127, 127, 127)));
+    ASSERT_EQ(g_records.size(), 2u);
+    std::memcpy(&record, g_records[1].data(), sizeof record);
+    EXPECT_EQ(record.itemId, 555);
+}
+
 TEST_F(ListExtenderTest, QuickSearchWordMarksTheRowInTheMarkColour)
 {
     CListVadavuvu lists;
@@ -335,8 +389,17 @@ TEST_F(ListExtenderTest, EquipmentRowsShowThePlayersItemsAndOtherListsAreLeftToT
 
     Settings.enEnchantFinder = 1;
     ResetEnchantFinderDisplay(true);
+    ClearRow(123);
     EXPECT_EQ(Draw(lists, 134, 123, "Iron Helm of the Northern Watch"), 0) << "with the finder shown the name is cut";
     EXPECT_EQ(g_records.size(), 1u);
+    const std::vector<COLORREF> drawn = Row(123);
+    // 24 bytes of it, drawn where the game would have drawn the name.
+    ClearRow(123);
+    TextOutA(dc_, 134, 123, "Iron Helm of the Norther", 24);
+    EXPECT_TRUE(drawn == Row(123)) << "the name cut at 24 bytes";
+    ClearRow(123);
+    TextOutA(dc_, 134, 123, "Iron Helm of the Northern Watch", 31);
+    EXPECT_FALSE(drawn == Row(123)) << "the whole name looks otherwise";
 
     Settings.enItemInfo = 0;
     EXPECT_EQ(Draw(lists, 134, 123, "Iron Helm"), 1) << "the equipment list only while enItemInfo is on";

@@ -92,8 +92,15 @@ TEST_F(MusicEndToEnd, TheGamesTrackPlaysTheRulesFileOnThePanel)
 
     // MCI, the same request again (no restart), a stop, then hmm.dll: two starts of the rule's file.
     const std::string noon = WideToUtf8(game.GameFolder()) + "\\user\\music\\noon.ogg";
-    EXPECT_TRUE(WaitFor(20000, [&] { return Streams().size() >= 2; })) << testing::PrintToString(Streams());
-    Sleep(500);
+    // Each request reaches the panel as a sent message, so once the game has reported its last call
+    // the panel has handled them all.
+    ASSERT_TRUE(WaitFor(20000, [&] {
+        for (const std::string& line : game.GameResult())
+            if (line.rfind("dmplay ", 0) == 0)
+                return true;
+        return false;
+    }))
+        << testing::PrintToString(game.GameResult());
     EXPECT_EQ(Streams(), (Lines{noon, noon}));
     EXPECT_EQ(ControlText(panel, kMusicOriginalFile), L"town_qvt.mid");
     EXPECT_EQ(ControlText(panel, kMusicDateTime), japanese ? L"12/24 13時 [昼]" : L"12/24 13h [Noon]");

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/folders.h"
@@ -301,6 +302,75 @@ TEST_F(MusicPanelChild, ALongPathPlaysOnWhenAskedAgain)
     Control(MUSIC_REQ_STOP);
     Play(L"a.mid", 1, 1, 1);
     EXPECT_EQ(OpenedStreams().size(), 2u);
+struct DialogSearch {
+    HWND panel;
+    HWND found;
+};
+
+BOOL CALLBACK FindOpenDialog(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<DialogSearch*>(data);
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (window != search->panel && IsWindowVisible(window) && std::wstring(name) == L"#32770") {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The open dialog of this thread, other than the panel; null until it shows.
+HWND OpenDialogOf(DWORD thread, HWND panel)
+{
+    DialogSearch search{panel, nullptr};
+    EnumThreadWindows(thread, FindOpenDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// "Change" with an instrument from another folder: the panel takes it, and the launcher's working
+// folder is its own folder again whatever the dialog browsed.
+TEST_F(MusicPanelChild, ChangeTakesTheChosenInstrumentAndKeepsTheWorkingFolder)
+{
+    WriteRules("");
+    Open();
+    const std::wstring other = audio_test::OwnFolder() + L"\\instruments";
+    CreateDirectoryW(other.c_str(), nullptr);
+    const std::wstring instrument = other + L"\\Synth 32.dll";
+    ASSERT_TRUE(CopyFileW((audio_test::OwnFolder() + L"\\Synth 32.dll").c_str(), instrument.c_str(), FALSE));
+
+    const DWORD thread = GetCurrentThreadId();
+    const HWND panelWindow = panel.Hwnd();
+    bool answered = false;
+    std::thread user([&] {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < 60000) {
+            if (HWND dialog = OpenDialogOf(thread, panelWindow)) {
+                HWND name = GetDlgItem(dialog, 1148); // the file name box
+                if (name == nullptr)
+                    name = GetDlgItem(dialog, 1152);
+                if (name != nullptr) {
+                    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(instrument.c_str()));
+                    SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+                    answered = true;
+                    return;
+                }
+            }
+            Sleep(20);
+        }
+    });
+    SendMessageW(panelWindow, WM_COMMAND, MAKEWPARAM(kMusicChangeFont, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(panel.Item(kMusicChangeFont)));
+    user.join();
+    ASSERT_TRUE(answered) << "no open dialog";
+    EXPECT_EQ(Text(kMusicSoundFont), instrument);
+    wchar_t current[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, current);
+    EXPECT_EQ(std::wstring(current), Folders.toolFolder);
+    bool loaded = false;
+    for (const std::string& line : audio_test::ReadLog(L"vst32\\vsthost.log"))
+        loaded = loaded || (line.find(" cmd=5 ") != std::string::npos &&
+                            line.find(" text=" + audio_test::Utf8(instrument)) != std::string::npos);
+    EXPECT_TRUE(loaded) << "the instrument host was given the instrument";
 }
 
 TEST(MusicPanelInFolder, PlaysThroughTheFakeBass)
@@ -316,6 +386,10 @@ TEST(MusicPanelInFolder, PlaysThroughTheFakeBass)
     audio_test::ProgramFolder vst(L"musicpanel_vst", {audio_test::kBass, audio_test::kBassMidi, audio_test::kVstHost32});
     vst.Write(L"Synth 32.dll", audio_test::PeImage(0x014C));
     EXPECT_TRUE(vst.RunChild("MusicPanelChild.VstInstrumentAndItsEditor"));
+    audio_test::ProgramFolder change(L"musicpanel_change",
+                                     {audio_test::kBass, audio_test::kBassMidi, audio_test::kVstHost32});
+    change.Write(L"Synth 32.dll", audio_test::PeImage(0x014C));
+    EXPECT_TRUE(change.RunChild("MusicPanelChild.ChangeTakesTheChosenInstrumentAndKeepsTheWorkingFolder"));
 }
 
 // Each panel seeds its engine from the system's random source: two panels draw differently.

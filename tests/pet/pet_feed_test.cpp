@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/hub.h"
 #include "ingame/attach.h"
 #include "ingame/pet/pet_feed.h"
 #include "ingame/pet/pet_feed_logic.h"
@@ -351,14 +352,13 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 TEST(PetRecords, SentAsOneBlockOfSixteenToThePetWindow)
 {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = RecordingProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"PetRecordSink";
-    RegisterClassW(&windowClass);
-    HWND sink = CreateWindowW(L"PetRecordSink", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+    // A dialog captioned as the launcher's pet window: a send to a window looked up anew would reach it.
+    HWND sink = CreateWindowW(CompanionWindowTitles::kDialogClass,
+                              CompanionCaption(CompanionWindowTitles::PetInfo).c_str(), WS_OVERLAPPED, 0, 0, 10, 10,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(sink, nullptr);
+    SetWindowLongPtrW(sink, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingProc));
+    ASSERT_EQ(FindCompanionWindow(CompanionWindowTitles::PetInfo), sink);
 
     PartyArrays party;
     party.Word(0, 0, 1);

@@ -55,7 +55,10 @@ std::string Ini(int nearest, int magnification, int fullScreen = 0)
                              "iOstrinScaler_Fullscreen=" + std::to_string(fullScreen)});
 }
 
-const char kFirstFrame[] = "window Ostrin scaler test\nplugins\nclear\ntext 10 10 scaler\nframe\npump 1000\n";
+// The popup is made in the first full-frame blit.
+const char kFirstFrame[] = "window Ostrin scaler test\nplugins\nclear\ntext 10 10 scaler\nframe\n";
+// Windowed, the popup's timer then puts it on the game's client area.
+const char kPopupInPlace[] = "scalerwait 30000\n";
 
 std::vector<std::string> Boxes(const GameRunResult& run) { return GameRunResult::All(run.watchdogLog, "box "); }
 
@@ -67,7 +70,7 @@ TEST(ScalerRun, GdiPopupOverTheGameFollowsItAndPassesInputOn)
         TempDir folder(L"scaler-gdi-" + std::to_wstring(magnification));
         GameRunOptions options;
         options.qvtIni = Ini(1, magnification);
-        options.scenario = std::string(kFirstFrame) +
+        options.scenario = std::string(kFirstFrame) + kPopupInPlace +
                            "scalerinfo\n"
                            "hubget 36\n"
                            "inputlog 1\n"
@@ -75,14 +78,15 @@ TEST(ScalerRun, GdiPopupOverTheGameFollowsItAndPassesInputOn)
                            "scalerpost 0x100 65 0 0\n"
                            "inputlog 0\n"
                            "move 250 140\n"
-                           "frame\n"
-                           "pump 1500\n"
+                           "frame\n" +
+                           kPopupInPlace +
                            "scalerinfo\n"
                            "exit 5\n";
         GameRunResult run = RunGame(folder, options);
         ASSERT_EQ(run.exitCode, 5) << run.Dump();
         const Scale want = ExpectedWindowedScale(magnification);
 
+        EXPECT_EQ(GameRunResult::Count(run.result, "scalerwait 1"), 2) << run.Dump();
         const std::vector<std::string> infos = GameRunResult::All(run.result, "scalerinfo ");
         ASSERT_EQ(infos.size(), 2u) << run.Dump();
         for (const std::string& info : infos) {
@@ -110,6 +114,68 @@ TEST(ScalerRun, GdiPopupOverTheGameFollowsItAndPassesInputOn)
         EXPECT_EQ(GameRunResult::Count(run.result, "input 0100 65 0 0"), 1) << run.Dump();
         EXPECT_TRUE(Boxes(run).empty()) << run.Dump();
     }
+}
+
+// Each frame is shown enlarged, nearest neighbour: the popup's pixel (x, y) is the frame's pixel
+// (x * 100 / scale, y * 100 / scale). Points a pixel inside each box's edges, and its middle.
+TEST(ScalerRun, GdiPopupShowsEachFrameEnlarged)
+{
+    TempDir folder(L"scaler-pixels");
+    GameRunOptions options;
+    options.qvtIni = Ini(1, 150);
+    const Scale want = ExpectedWindowedScale(150);
+    struct Box {
+        int left, top, right, bottom;
+    };
+    const Box boxes[] = {{0, 0, 400, 300}, {400, 0, 800, 300}, {0, 300, 400, 600}, {400, 300, 800, 600}};
+    // Two frames with the colours turned round: the second shows the second, with the popup over the game.
+    const char* const colours[2][4] = {{"FF0000", "00FF00", "0000FF", "FFFF00"},
+                                       {"00FFFF", "FF00FF", "808080", "FF0000"}};
+    // The library knows the game window from its first text.
+    std::string scenario = "window Ostrin scaler test\nplugins\ntext 10 10 scaler\n";
+    std::vector<std::string> expected;
+    for (int frame = 0; frame < 2; ++frame) {
+        for (int b = 0; b < 4; ++b)
+            scenario += "fill " + std::to_string(boxes[b].left) + " " + std::to_string(boxes[b].top) + " " +
+                        std::to_string(boxes[b].right) + " " + std::to_string(boxes[b].bottom) + " " +
+                        colours[frame][b] + "\n";
+        scenario += "frame\n" + std::string(kPopupInPlace);
+        for (int b = 0; b < 4; ++b) {
+            const Box& box = boxes[b];
+            const int points[3][2] = {{box.left + 1, box.top + 1},
+                                      {(box.left + box.right) / 2, (box.top + box.bottom) / 2},
+                                      {box.right - 2, box.bottom - 2}};
+            for (const auto& point : points) {
+                // The middle of the popup's pixels that show this frame pixel.
+                const int x = (point[0] * want.scale + want.scale / 2) / 100;
+                const int y = (point[1] * want.scale + want.scale / 2) / 100;
+                const std::string at = std::to_string(x) + " " + std::to_string(y);
+                scenario += "scalerpixel " + at + "\n";
+                expected.push_back("scalerpixel " + at + " " + colours[frame][b]);
+            }
+        }
+    }
+    options.scenario = scenario + "exit 5\n";
+    options.timeoutMs = 120000;
+    GameRunResult run = RunGame(folder, options);
+    ASSERT_EQ(run.exitCode, 5) << run.Dump();
+    EXPECT_EQ(GameRunResult::Count(run.result, "scalerwait 1"), 2) << run.Dump();
+    EXPECT_EQ(GameRunResult::All(run.result, "scalerpixel "), expected) << run.Dump();
+    EXPECT_TRUE(Boxes(run).empty()) << run.Dump();
+}
+
+TEST(ScalerRun, PopupGoesWithTheGameWindow)
+{
+    TempDir folder(L"scaler-gone");
+    GameRunOptions options;
+    options.qvtIni = Ini(1, 150);
+    options.scenario = std::string(kFirstFrame) + kPopupInPlace + "destroywindow\nscalerwait 30000 gone\nexit 5\n";
+    GameRunResult run = RunGame(folder, options);
+    ASSERT_EQ(run.exitCode, 5) << run.Dump();
+    EXPECT_EQ(GameRunResult::Find(run.result, "destroywindow "), "destroywindow 1") << run.Dump();
+    EXPECT_EQ(GameRunResult::All(run.result, "scalerwait "), (std::vector<std::string>{"scalerwait 1", "scalerwait 1"}))
+        << run.Dump();
+    EXPECT_TRUE(Boxes(run).empty()) << run.Dump();
 }
 
 TEST(ScalerRun, FullScreenPopupCoversTheScreenWithThePictureCentred)
