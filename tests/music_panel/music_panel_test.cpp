@@ -341,27 +341,41 @@ TEST_F(MusicPanelChild, ChangeTakesTheChosenInstrumentAndKeepsTheWorkingFolder)
     const DWORD thread = GetCurrentThreadId();
     const HWND panelWindow = panel.Hwnd();
     bool answered = false;
+    bool browsed = false;
+    // The user types the other folder (the dialog goes there, and so does the working folder), then
+    // the instrument's name.
     std::thread user([&] {
         const DWORD start = GetTickCount();
-        while (GetTickCount() - start < 60000) {
-            if (HWND dialog = OpenDialogOf(thread, panelWindow)) {
-                HWND name = GetDlgItem(dialog, 1148); // the file name box
-                if (name == nullptr)
-                    name = GetDlgItem(dialog, 1152);
-                if (name != nullptr) {
-                    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(instrument.c_str()));
-                    SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-                    answered = true;
-                    return;
-                }
-            }
+        HWND dialog = nullptr;
+        HWND name = nullptr;
+        while (name == nullptr && GetTickCount() - start < 60000) {
+            Sleep(20);
+            dialog = OpenDialogOf(thread, panelWindow);
+            if (dialog == nullptr)
+                continue;
+            name = GetDlgItem(dialog, 1148); // the file name box
+            if (name == nullptr)
+                name = GetDlgItem(dialog, 1152);
+        }
+        if (name == nullptr)
+            return;
+        SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(other.c_str()));
+        SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        while (!browsed && GetTickCount() - start < 60000) {
+            wchar_t current[MAX_PATH] = {};
+            GetCurrentDirectoryW(MAX_PATH, current);
+            browsed = lstrcmpiW(current, other.c_str()) == 0;
             Sleep(20);
         }
+        SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Synth 32.dll"));
+        SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        answered = true;
     });
     SendMessageW(panelWindow, WM_COMMAND, MAKEWPARAM(kMusicChangeFont, BN_CLICKED),
                  reinterpret_cast<LPARAM>(panel.Item(kMusicChangeFont)));
     user.join();
     ASSERT_TRUE(answered) << "no open dialog";
+    EXPECT_TRUE(browsed) << "the dialog took the working folder to the other folder";
     EXPECT_EQ(Text(kMusicSoundFont), instrument);
     wchar_t current[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, current);
