@@ -302,6 +302,8 @@ TEST_F(MusicPanelChild, ALongPathPlaysOnWhenAskedAgain)
     Control(MUSIC_REQ_STOP);
     Play(L"a.mid", 1, 1, 1);
     EXPECT_EQ(OpenedStreams().size(), 2u);
+}
+
 struct DialogSearch {
     HWND panel;
     HWND found;
