@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "common/color_text.h"
-#include "common/keyword_pattern.h"
 #include "common/zcsv_table.h"
 
 namespace {
@@ -25,11 +24,6 @@ bool IsLineTerminator(wchar_t c) { return c == L'\n' || c == L'\r' || c == 0x202
 std::wstring_view Bounded(std::wstring_view line)
 {
     return line.size() > kLogLineMaxChars ? line.substr(0, kLogLineMaxChars) : line;
-}
-
-bool RunPattern(const std::wregex& pattern, bool whole, std::wstring_view line)
-{
-    return RunKeywordPattern(pattern, whole, line);
 }
 
 bool TestPlain(const LogKeywordRule& rule, std::wstring_view line)
@@ -100,7 +94,7 @@ std::vector<LogKeywordRule> ReadLogKeywordRules(const CZcsvTable& table)
     return rules;
 }
 
-std::unique_ptr<std::wregex> CompileLogPattern(const std::wstring& pattern)
+KeywordPatternPtr CompileLogPattern(const std::wstring& pattern)
 {
     return CompileKeywordPattern(pattern, kLogPatternMaxChars);
 }
@@ -110,8 +104,8 @@ bool TestLogRule(const LogKeywordRule& rule, std::wstring_view line)
     line = Bounded(line);
     if (!rule.regex)
         return TestPlain(rule, line);
-    std::unique_ptr<std::wregex> pattern = CompileLogPattern(rule.keyword);
-    return pattern && RunPattern(*pattern, rule.exact != 0, line);
+    KeywordPatternPtr pattern = CompileLogPattern(rule.keyword);
+    return pattern && RunKeywordPattern(*pattern, rule.exact != 0, line);
 }
 
 CLogRuleSet::CLogRuleSet() = default;
@@ -139,7 +133,7 @@ bool CLogRuleSet::Test(size_t index, std::wstring_view line) const
     const LogKeywordRule& rule = rules_[index];
     if (!rule.regex)
         return TestPlain(rule, line);
-    return compiled_[index] && RunPattern(*compiled_[index], rule.exact != 0, line);
+    return compiled_[index] && RunKeywordPattern(*compiled_[index], rule.exact != 0, line);
 }
 
 int CLogRuleSet::FindMatch(std::wstring_view line, void (*beforePattern)()) const

@@ -4,10 +4,11 @@
 #include <windows.h>
 
 #include <memory>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/keyword_pattern.h"
 
 class CZcsvTable;
 
@@ -16,6 +17,7 @@ inline constexpr wchar_t kLogExFileName[] = L"LogEx.zcsv";
 // The receive buffer of one line: 2045 characters and a terminator. A longer line is cut; this is
 // also the longest text the regular-expression matcher ever sees.
 inline constexpr size_t kLogLineMaxChars = 2045;
+static_assert(kLogPatternMaxChars == kLogLineMaxChars, "a rule's pattern may be as long as a line");
 
 struct LogKeywordRule {
     std::wstring keyword;
@@ -68,7 +70,7 @@ private:
     bool Test(size_t index, std::wstring_view line) const;
 
     std::vector<LogKeywordRule> rules_;
-    std::vector<std::unique_ptr<std::wregex>> compiled_; // null for plain rules and invalid patterns
+    std::vector<KeywordPatternPtr> compiled_; // null for plain rules and invalid patterns
     std::vector<int> invalid_;
 };
 
@@ -76,14 +78,9 @@ private:
 // it with the cached form). A pattern that does not compile does not match.
 bool TestLogRule(const LogKeywordRule& rule, std::wstring_view line);
 
-// The longest pattern compiled: the compiler recurses once per character and per nested group, so
-// a longer one could exhaust the stack; it counts as invalid.
-inline constexpr size_t kLogPatternMaxChars = kLogLineMaxChars;
-
-// Compiles an ECMAScript pattern. Patterns without back-references get the polynomial matcher,
-// whose recursion depth does not grow with the line; null when the pattern is invalid or longer
-// than kLogPatternMaxChars.
-std::unique_ptr<std::wregex> CompileLogPattern(const std::wstring& pattern);
+// Compiles a rule's ECMAScript pattern; null when it is bad (invalid, nested too deep, or longer
+// than kLogPatternMaxChars), as the configuration program shows it.
+KeywordPatternPtr CompileLogPattern(const std::wstring& pattern);
 
 // What a talk rule speaks: a line "[<digits>] <text>" with a non-empty text speaks the text,
 // any other line the whole line.

@@ -2,6 +2,7 @@
 
 #include "common/color_text.h"
 #include "common/hub.h"
+#include "common/keyword_pattern.h"
 #include "config/dialogs/feature_openers.h"
 #include "config/dialogs/rule_cells.h"
 
@@ -141,7 +142,7 @@ DWORD CConfLabelDlg::OnSubItemPrePaint(NMCUSTOMDRAW* draw)
     cell->clrTextBk = RGB(255, 255, 255);
     cell->clrText = RGB(0, 0, 0);
     if (cell->iSubItem == kKeyword) {
-        if (IsOnText(ListText(row, kRegex), true) && IsBadPattern(ListText(row, kKeyword), 255))
+        if (IsOnText(ListText(row, kRegex), true) && IsBadKeywordPattern(ListText(row, kKeyword), kLabelPatternMaxChars))
             cell->clrText = RGB(255, 0, 0);
         return CDRF_DODEFAULT;
     }

@@ -8,6 +8,7 @@
 #include "common/folders.h"
 #include "common/format.h"
 #include "common/hub.h"
+#include "common/keyword_pattern.h"
 #include "common/message_box.h"
 #include "config/dialogs/feature_openers.h"
 #include "config/dialogs/rule_cells.h"
@@ -411,7 +412,7 @@ DWORD CConfLogExDlg::OnSubItemPrePaint(NMCUSTOMDRAW* draw)
     cell->clrText = RGB(0, 0, 0);
     cell->clrTextBk = RGB(255, 255, 255);
     if (cell->iSubItem == kKeyword) {
-        if (IsOnText(ListText(row, kRegex), false) && IsBadPattern(ListText(row, kKeyword), 0))
+        if (IsOnText(ListText(row, kRegex), false) && IsBadKeywordPattern(ListText(row, kKeyword), kLogPatternMaxChars))
             cell->clrText = RGB(255, 0, 0);
     } else if (cell->iSubItem == kColor) {
         std::wstring text = ListText(row, kColor);

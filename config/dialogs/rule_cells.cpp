@@ -1,7 +1,5 @@
 #include "config/dialogs/rule_cells.h"
 
-#include <regex>
-
 #include "common/zcsv_table.h"
 
 bool SwitchCellOn(const std::wstring& text)
@@ -14,17 +12,6 @@ bool IsOnText(const std::wstring& text, bool caseSensitive)
     if (caseSensitive)
         return text == L"ON";
     return text.size() == 2 && (text[0] == L'O' || text[0] == L'o') && (text[1] == L'N' || text[1] == L'n');
-}
-
-bool IsBadPattern(const std::wstring& pattern, size_t maxChars)
-{
-    try {
-        std::wregex compiled(maxChars ? pattern.substr(0, maxChars) : pattern, std::regex_constants::ECMAScript);
-        (void)compiled;
-        return false;
-    } catch (const std::exception&) {
-        return true;
-    }
 }
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// Cell rules shared by the rule-list dialogs, without windows: switch cells, pattern checks,
+// Cell rules shared by the rule-list dialogs, without windows: switch cells,
 // volumes, font descriptions and the luma default of a new rule's colour.
 #include <string>
 
@@ -10,9 +10,6 @@ inline const wchar_t* SwitchCellText(bool on) { return on ? L"ON" : L""; }
 
 // "ON" in exactly that case (caseSensitive) or in any case.
 bool IsOnText(const std::wstring& text, bool caseSensitive);
-// True when the first maxChars characters of `pattern` do not compile as an ECMAScript regular
-// expression (maxChars 0: the whole text).
-bool IsBadPattern(const std::wstring& pattern, size_t maxChars);
 
 // The master volume option: absent → 100; else compared unsigned and held to 50..100, so a
 // negative value gives 100.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <regex>
 
 #include "common/color_text.h"
 #include "common/keyword_pattern.h"
@@ -157,7 +158,7 @@ std::vector<LabelRule> ReadLabelRules(const CZcsvTable& table)
     return rules;
 }
 
-bool LabelRuleMatches(const LabelRule& rule, const std::wregex* pattern, std::wstring_view text, bool questFlag)
+bool LabelRuleMatches(const LabelRule& rule, const CKeywordPattern* pattern, std::wstring_view text, bool questFlag)
 {
     if (rule.regex)
         return pattern && RunKeywordPattern(*pattern, rule.exact, text);
@@ -180,7 +181,7 @@ void CLabelRuleSet::Assign(std::vector<LabelRule> rules)
     compiled_.resize(rules_.size());
     for (size_t i = 0; i < rules_.size(); ++i)
         if (rules_[i].regex)
-            compiled_[i] = CompileKeywordPattern(rules_[i].keyword, kLabelTextMaxChars);
+            compiled_[i] = CompileKeywordPattern(rules_[i].keyword, kLabelPatternMaxChars);
 }
 
 int CLabelRuleSet::FindMatch(std::wstring_view text, bool questFlag) const
@@ -204,9 +205,9 @@ COLORREF FindLabelColorCompilingEach(const std::vector<LabelRule>& rules, std::w
     if (text.size() > kLabelTextMaxChars)
         text = text.substr(0, kLabelTextMaxChars);
     for (const LabelRule& rule : rules) {
-        std::unique_ptr<std::wregex> pattern;
+        KeywordPatternPtr pattern;
         if (rule.regex)
-            pattern = CompileKeywordPattern(rule.keyword, kLabelTextMaxChars);
+            pattern = CompileKeywordPattern(rule.keyword, kLabelPatternMaxChars);
         if (LabelRuleMatches(rule, pattern.get(), text, questFlag))
             return rule.color;
     }

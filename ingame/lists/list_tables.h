@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/enchant_table.h"
+#include "common/keyword_pattern.h"
 
 class CZcsvTable;
 
@@ -36,13 +36,13 @@ struct LabelRule {
 
 std::vector<LabelRule> ReadLabelRules(const CZcsvTable& table);
 
-// The row texts are at most this long; a regular expression longer than this counts as invalid, so
-// compiling it cannot exhaust the game thread's stack.
+// The row texts are at most this long; a keyword pattern longer than this is bad (never matches).
 inline constexpr size_t kLabelTextMaxChars = 1024;
+static_assert(kLabelPatternMaxChars == kLabelTextMaxChars, "a label's pattern may be as long as a row's text");
 
 // One rule's test for one text (at most kLabelTextMaxChars characters). `pattern` is the rule's
 // compiled keyword, null when it is not a valid pattern (the rule then never matches as a regex).
-bool LabelRuleMatches(const LabelRule& rule, const std::wregex* pattern, std::wstring_view text, bool questFlag);
+bool LabelRuleMatches(const LabelRule& rule, const CKeywordPattern* pattern, std::wstring_view text, bool questFlag);
 
 // The label rules with their keywords compiled once per load.
 class CLabelRuleSet {
@@ -61,7 +61,7 @@ public:
 
 private:
     std::vector<LabelRule> rules_;
-    std::vector<std::unique_ptr<std::wregex>> compiled_; // null for plain rules and invalid patterns
+    std::vector<KeywordPatternPtr> compiled_; // null for plain rules and invalid patterns
 };
 
 // The same search with every regular expression compiled for this one call (the benchmark
