@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "common/color_text.h"
 #include "common/zcsv_table.h"
@@ -105,8 +106,36 @@ void LabelSearch()
     double once = std::chrono::duration<double, std::micro>(middle - start).count() / kLabelFrames;
     double each = std::chrono::duration<double, std::micro>(end - middle).count() / kLabelFrames;
     std::printf("label search, 20 rows x 30 rules (10 regex), mean of %d frames (%u matches)\n", kLabelFrames, matches);
-    std::printf("  keywords compiled once per load:  %10.1f us\n", once);
+    std::printf("  keywords compiled once per load:  %10.1f us  (goal <= 478, 10 x less than 4,780)\n", once);
     std::printf("  keywords compiled per evaluation: %10.1f us  ratio %.1f\n", each, once > 0 ? each / once : 0.0);
+
+    // A hostile label rule first: 20 rows the engine gives up on, the first frame that shows them
+    // and the frames after (the rule set remembers the texts it gave up on).
+    for (size_t length : {size_t(30), kLabelTextMaxChars}) {
+        CLabelRuleSet hostile;
+        std::vector<LabelRule> list = ReadLabelRules(table);
+        LabelRule rule;
+        rule.keyword = L"(.|.)*\\1#";
+        rule.regex = true;
+        rule.color = RGB(1, 2, 3);
+        list.insert(list.begin(), rule);
+        hostile.Assign(std::move(list));
+        std::wstring hostileRows[20];
+        for (int i = 0; i < 20; ++i)
+            hostileRows[i] = std::wstring(length - 2, L'a') + std::to_wstring(10 + i);
+        auto firstStart = std::chrono::steady_clock::now();
+        for (const std::wstring& row : hostileRows)
+            matches += hostile.FindColor(row, false) == RGB(1, 2, 3);
+        auto firstEnd = std::chrono::steady_clock::now();
+        for (int f = 0; f < kLabelFrames; ++f)
+            for (const std::wstring& row : hostileRows)
+                matches += hostile.FindColor(row, false) == RGB(1, 2, 3);
+        auto laterEnd = std::chrono::steady_clock::now();
+        double first = std::chrono::duration<double, std::milli>(firstEnd - firstStart).count();
+        double later = std::chrono::duration<double, std::micro>(laterEnd - firstEnd).count() / kLabelFrames;
+        std::printf("  hostile rule \"(.|.)*\\1#\" first, 20 rows of %4zu characters: first frame %8.2f ms "
+                    "(%.2f ms per row), later frames %8.1f us\n", length, first, first / 20, later);
+    }
 }
 
 } // namespace

@@ -174,6 +174,43 @@ void ClearViews(CLogVadavuvuDlg& dlg)
 
 } // namespace
 
+// A hostile rule ahead of the table: what one line costs the walk when the engine gives up on it.
+// The first walk of a text pays the engine's whole step budget; the rule set remembers the texts it
+// gave up on, so the same line again costs a lookup.
+void HostileRuleCost()
+{
+    const wchar_t* patterns[] = {L"(a|a)*\\1b", L"(.*)*\\1x", L"(.|.)*\\1#"};
+    const size_t lengths[] = {28, kLogLineMaxChars};
+    std::printf("hostile rule, no match (engine gives up), ms per line: first walk of a text / same text again\n");
+    for (const wchar_t* pattern : patterns) {
+        for (size_t length : lengths) {
+            LogKeywordRule rule;
+            rule.keyword = pattern;
+            rule.regex = 1;
+            CLogRuleSet set;
+            set.Assign({rule});
+            const int kTexts = 5;
+            double first = 0;
+            double again = 0;
+            for (int i = 0; i < kTexts; ++i) {
+                std::wstring line(length, L'a');
+                line[0] = static_cast<wchar_t>(L'a' + i % 2); // distinct texts, each given up on
+                line += std::to_wstring(i);
+                double start = Now();
+                int found = set.FindMatch(line);
+                first += Now() - start;
+                start = Now();
+                found += set.FindMatch(line);
+                again += Now() - start;
+                if (found != -2)
+                    std::printf("  unexpected match\n");
+            }
+            std::printf("  %-14ls %4zu characters:  %8.2f / %8.3f\n", pattern, length, first / kTexts * 1e3,
+                        again / kTexts * 1e3);
+        }
+    }
+}
+
 int wmain(int argc, wchar_t** argv)
 {
     if (argc > 1 && std::wcscmp(argv[1], L"send") == 0)
@@ -218,8 +255,11 @@ int wmain(int argc, wchar_t** argv)
         }
     }
     double compiled = (Now() - start) / slowWalks;
-    std::printf("rule walk, 100 rules, no match:   %8.1f us per line (patterns compiled at load)\n", cached * 1e6);
+    std::printf("rule walk, 100 rules, no match:   %8.1f us per line (patterns compiled at load; goal <= 77.6, "
+                "20 x less than 1,552)\n", cached * 1e6);
     std::printf("rule walk, 100 rules, no match:   %8.1f us per line (patterns compiled per line)\n", compiled * 1e6);
+
+    HostileRuleCost();
 
     const int kSparse = 300;
     const int kBurst = 10000;

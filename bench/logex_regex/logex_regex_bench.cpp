@@ -1,15 +1,16 @@
-// The rule walk with the regular-expression engine in use (the standard library's) against
-// Boost.Regex, on the benchmarks' 100-rule table: microseconds per line for each, and whether each
-// engine gives the rule tests' expected result for every case (ECMAScript syntax, case-sensitive).
-// Boost is also held to the rule tests' stack cases on the longest line (the standard engine meets
-// them in the rule tests; here it would take minutes under the emulator). The rule in the walk is
-// the launcher's: plain keywords are compared as text in both walks.
+// The rule walk on the standard library's engine (what the launcher used before) against the
+// launcher's rule set on Boost.Regex, on the benchmarks' 100-rule table: microseconds per line for
+// each, and whether each engine gives the rule tests' expected result for every case (ECMAScript
+// syntax, case-sensitive). The launcher's rule set is also held to the rule tests' stack cases on the
+// longest line (the standard engine would take minutes there under the emulator). Plain keywords
+// are compared as text in both walks.
 #include <windows.h>
 
-#include <boost/regex.hpp>
+#include <boost/version.hpp>
 
 #include <cstdio>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -38,18 +39,22 @@ bool TestPlain(const LogKeywordRule& rule, std::wstring_view line)
     return rule.exact ? line == rule.keyword : line.find(rule.keyword) != std::wstring_view::npos;
 }
 
-// The Boost form of one rule set: patterns compiled once, an invalid one never matches.
-class BoostRules {
+// The rule set on the standard library's engine, as the launcher had it before: patterns compiled
+// once, the polynomial matcher where the pattern allows it, an invalid one never matches.
+class StandardRules {
 public:
-    explicit BoostRules(const std::vector<LogKeywordRule>& rules) : rules_(rules)
+    explicit StandardRules(const std::vector<LogKeywordRule>& rules) : rules_(rules)
     {
         for (const LogKeywordRule& rule : rules_) {
-            std::unique_ptr<boost::wregex> pattern;
-            // The rule set's length limit holds for either engine.
+            std::unique_ptr<std::wregex> pattern;
             if (rule.regex && rule.keyword.size() <= kLogPatternMaxChars) {
-                try {
-                    pattern = std::make_unique<boost::wregex>(rule.keyword, boost::regex_constants::ECMAScript);
-                } catch (...) {
+                for (auto flags : {std::regex_constants::ECMAScript | std::regex_constants::__polynomial,
+                                   std::regex_constants::ECMAScript}) {
+                    try {
+                        pattern = std::make_unique<std::wregex>(rule.keyword, flags);
+                        break;
+                    } catch (...) {
+                    }
                 }
             }
             compiled_.push_back(std::move(pattern));
@@ -64,8 +69,8 @@ public:
                 match = TestPlain(rule, line);
             } else if (compiled_[i]) {
                 try {
-                    match = rule.exact ? boost::regex_match(line.begin(), line.end(), *compiled_[i])
-                                       : boost::regex_search(line.begin(), line.end(), *compiled_[i]);
+                    match = rule.exact ? std::regex_match(line.begin(), line.end(), *compiled_[i])
+                                       : std::regex_search(line.begin(), line.end(), *compiled_[i]);
                 } catch (...) {
                     match = false;
                 }
@@ -78,7 +83,7 @@ public:
 
 private:
     std::vector<LogKeywordRule> rules_;
-    std::vector<std::unique_ptr<boost::wregex>> compiled_;
+    std::vector<std::unique_ptr<std::wregex>> compiled_;
 };
 
 LogKeywordRule CaseRule(const LogRuleCase& c)
@@ -97,9 +102,9 @@ int main()
     CZcsvTable table;
     table.Parse(Utf8ToWide(BenchRuleTable()));
     std::vector<LogKeywordRule> rules = ReadLogKeywordRules(table);
-    CLogRuleSet standard;
-    standard.Assign(rules);
-    BoostRules boostRules(rules);
+    StandardRules standard(rules);
+    CLogRuleSet boostRules; // the launcher's own rule set
+    boostRules.Assign(rules);
 
     const std::wstring lines[] = {L"You hit the goblin for 12 points of damage.", L"You miss the monster7 again",
                                   L"The door of level 3 opens.", L"keyword42 found", L"It rains!"};
@@ -123,11 +128,11 @@ int main()
     int boostWrong = 0;
     for (const LogRuleCase& c : kLogRuleCases) {
         std::vector<LogKeywordRule> one{CaseRule(c)};
+        if ((StandardRules(one).FindMatch(c.line) == 0) != c.match)
+            ++standardWrong;
         CLogRuleSet set;
         set.Assign(one);
-        if ((set.FindMatch(c.line) == 0) != c.match)
-            ++standardWrong;
-        if ((BoostRules(one).FindMatch(c.line) == 0) != c.match) {
+        if ((set.FindMatch(c.line) == 0) != c.match) {
             ++boostWrong;
             std::printf("  Boost differs from the expectation: keyword \"%ls\" exact %d on \"%ls\"\n", c.keyword,
                         c.exact, c.line);
@@ -142,7 +147,9 @@ int main()
         LogKeywordRule rule;
         rule.keyword = c.pattern;
         rule.regex = 1;
-        if (BoostRules({rule}).FindMatch(longest) != c.result) {
+        CLogRuleSet set;
+        set.Assign({rule});
+        if (set.FindMatch(longest) != c.result) {
             ++boostStackWrong;
             std::printf("  Boost differs from the expectation on a stack case: pattern of %zu characters \"%.40ls\"\n",
                         c.pattern.size(), c.pattern.c_str());
@@ -155,7 +162,6 @@ int main()
     std::printf("  standard library:  %8.1f us per line\n", standardUs);
     std::printf("  Boost.Regex:       %8.1f us per line   standard / Boost %.2f\n", boostUs,
                 boostUs > 0 ? standardUs / boostUs : 0.0);
-    std::printf("  (Boost replaces the standard engine only at a ratio of 3 or more with every case right)\n");
     std::printf("rule-test cases wrong: standard %d, Boost %d (of %zu); sample lines matched differently: %d\n",
                 standardWrong, boostWrong, sizeof(kLogRuleCases) / sizeof(kLogRuleCases[0]), differ);
     std::printf("stack cases on the longest line, Boost: %d wrong of %zu (%.1f s)\n", boostStackWrong,

@@ -30,6 +30,7 @@ namespace {
 constexpr int kAddItemId = 1000;
 constexpr int kRuleListId = 1005;
 constexpr int kKeywordEditId = 1000;
+constexpr int kRegexCheckId = 1001;
 constexpr int kColorEditId = 1009;
 constexpr int kColorMenuButtonId = 1011;
 // The log extractor is the first row of page 1; its Config button comes right after its check box.
@@ -218,6 +219,87 @@ TEST_F(LogExConfigRun, ANewRuleAddedInTheConfigProgramColoursTheNextGameSentence
     PostMessageW(gameWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitExit(), 1);
     EXPECT_TRUE(game.Boxes().empty()) << testing::PrintToString(game.Boxes());
+}
+
+// The rows of the list's client area that hold a pixel of the given colour, as bands of touching
+// rows: the screen under the list, read as the user sees it.
+int ColorBands(HWND list, COLORREF color)
+{
+    RECT rect{};
+    GetClientRect(list, &rect);
+    POINT origin{0, 0};
+    ClientToScreen(list, &origin);
+    HDC screen = GetDC(nullptr);
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < rect.bottom; ++y) {
+        bool found = false;
+        for (int x = 0; x < rect.right && !found; ++x)
+            found = GetPixel(screen, origin.x + x, origin.y + y) == color;
+        if (found && !inBand)
+            ++bands;
+        inBand = found;
+    }
+    ReleaseDC(nullptr, screen);
+    return bands;
+}
+
+TEST_F(LogExConfigRun, LongAndDeeplyNestedPatternsAreShownAsBadAndTheProgramStays)
+{
+    // Compiling either keyword used to overflow the program's stack at the list's first paint.
+    const std::string longKeyword(99990, 'a');
+    const std::string nestedKeyword = std::string(40000, '(') + "a" + std::string(40000, ')');
+    ASSERT_TRUE(qvt_test::WriteFileBytes(game.ToolFolder() + L"\\LogEx.zcsv",
+                                         "#format,zcsv\r\n#column,keyword,regex,exact,talk,sound,volume,color\r\n" +
+                                             longKeyword + ",ON,,,,100,\r\n" + nestedKeyword + ",ON,,,,100,\r\n"
+                                             "door,ON,,,,100,\r\n"));
+    ConfigRun config;
+    ASSERT_TRUE(config.Start(game.ToolFolder() + L"\\QvtConfig.exe"));
+    HWND mainWindow = WaitConfigWindow(language, 30000);
+    ASSERT_NE(mainWindow, nullptr);
+    HWND configButton = nullptr;
+    ASSERT_TRUE(WaitFor(15000, [&] {
+        configButton = GetDlgItem(mainWindow, kLogExConfigButtonId);
+        return configButton != nullptr && IsWindowEnabled(configButton) &&
+               ControlText(configButton) == texts::Config.Current();
+    }));
+    PostMessageW(configButton, BM_CLICK, 0, 0);
+    HWND listDialog = WaitDialog(texts::ConfLogExDlg.Current());
+    ASSERT_NE(listDialog, nullptr);
+    HWND ruleList = GetDlgItem(listDialog, kRuleListId);
+    EXPECT_EQ(SendMessageW(ruleList, LVM_GETITEMCOUNT, 0, 0), 3);
+    // Both bad keywords are drawn red; "door" is not.
+    EXPECT_TRUE(WaitFor(15000, [&] {
+        RedrawWindow(ruleList, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        return ColorBands(ruleList, RGB(255, 0, 0)) == 2;
+    })) << ColorBands(ruleList, RGB(255, 0, 0));
+
+    // A keyword of 30,000 characters pasted into a new rule with RegEx checked: a third red row.
+    PostMessageW(GetDlgItem(listDialog, kAddItemId), BM_CLICK, 0, 0);
+    HWND ruleDialog = WaitDialog(texts::ConfLogExItemDlg.Current());
+    ASSERT_NE(ruleDialog, nullptr);
+    HWND keywordEdit = GetDlgItem(ruleDialog, kKeywordEditId);
+    const std::wstring pasted(30000, L'b');
+    DWORD_PTR done = 0;
+    SendMessageTimeoutW(keywordEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(pasted.c_str()), SMTO_ABORTIFHUNG, 5000,
+                        &done);
+    PostMessageW(GetDlgItem(ruleDialog, kRegexCheckId), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor(15000, [&] {
+        return SendMessageW(GetDlgItem(ruleDialog, kRegexCheckId), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }));
+    PostMessageW(GetDlgItem(ruleDialog, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(launcher_test::WaitWindowGone(ruleDialog));
+    ASSERT_TRUE(WaitFor(15000, [&] { return SendMessageW(ruleList, LVM_GETITEMCOUNT, 0, 0) == 4; }));
+    EXPECT_TRUE(WaitFor(15000, [&] {
+        RedrawWindow(ruleList, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        return ColorBands(ruleList, RGB(255, 0, 0)) == 3;
+    })) << ColorBands(ruleList, RGB(255, 0, 0));
+
+    // Still there: Cancel closes the list, Cancel ends the program as usual.
+    PostMessageW(GetDlgItem(listDialog, IDCANCEL), BM_CLICK, 0, 0);
+    ASSERT_TRUE(launcher_test::WaitWindowGone(listDialog));
+    PostMessageW(GetDlgItem(mainWindow, IDCANCEL), BM_CLICK, 0, 0);
+    EXPECT_EQ(config.WaitExit(30000), 2);
 }
 
 } // namespace

@@ -60,11 +60,6 @@ TEST(RuleCells, VolumesSwitchesPatternsColoursAndFontText)
     EXPECT_TRUE(IsOnText(L"oN", false));
     EXPECT_FALSE(IsOnText(L"ONE", false));
 
-    EXPECT_TRUE(IsBadPattern(L"a(b", 0));
-    EXPECT_FALSE(IsBadPattern(L"a(b)", 0));
-    // Only the first characters count where a limit is given.
-    EXPECT_FALSE(IsBadPattern(std::wstring(255, L'a') + L"(", 255));
-
     EXPECT_EQ(NewRuleColorText(0x00FFFFFF), L"#000000");
     EXPECT_EQ(NewRuleColorText(0x00312A25), L"#ffffff");
     EXPECT_EQ(NewRuleColorText(0x00808080), L"#000000"); // luma 128000

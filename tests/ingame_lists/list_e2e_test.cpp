@@ -364,3 +364,39 @@ TEST(ListEndToEnd, ScreenshotOfAMarkedListForAPersonToLookAt)
     EXPECT_EQ(GameRunResult::Find(run.result, "savebmp "), "savebmp 1") << run.Dump();
     std::printf("the list as drawn: %ls\n", picture.c_str());
 }
+
+TEST(ListEndToEnd, HostileBackReferencePatternsNeitherHoldTheGameNorMatch)
+{
+    // A backtracking engine takes time exponential in the row's length for these: the game would
+    // stop drawing. The engine gives up on the row instead, the rule does not match, and the next
+    // rules are tried.
+    const GameTexts& texts = Texts();
+    const std::string hostileRow(30, 'a');
+    std::string s = GameStart(texts) + ItemWord(10, 35, 8) + ItemListTitle(texts);
+    s += "key 17 down\n";
+    constexpr int kFrames = 6;
+    for (int frame = 0; frame < kFrames; ++frame)
+        s += "color FFFFFF\ntext 134 124 " + hostileRow + "\ntext 134 143 Long Sword\nframe\n";
+    s += "key 17 up\n";
+    GameRunResult run = RunLists(L"lists-hostile", s, {"enLabel=1", "enEnchantFinder=1"},
+                                 {{L"Label.zcsv", Utf8Zcsv("#column,keyword,regex,exact,color\r\n"
+                                                           "(.|.)*\\1#,ON,,#ff0000\r\n"
+                                                           "(a|a)*\\1b,ON,ON,#ff0000\r\n"
+                                                           "(.*)*\\1x,ON,,#ff0000\r\n"
+                                                           "a,,,#00ff00\r\n"
+                                                           "Sword,,,#0000ff\r\n")},
+                                  {L"EnchantFinder.zcsv", Utf8Zcsv("#column,keyword,color\r\n"
+                                                                   "\"(.|.)*\\1#\",#800000\r\n\"bit,3\",#008000\r\n")},
+                                  {L"EnchantTable.zcsv", Utf8Zcsv("#column,type,id,text_en,text_jp\r\n"
+                                                                  "flag,3,Blessed,Blessed\r\n")}});
+    ASSERT_EQ(run.exitCode, 5) << run.Dump();
+    EXPECT_EQ(Drawn(run, "fill", 127, 122), (std::vector<std::string>(kFrames, "draw fill 127 122 131 138 00FF00")))
+        << run.Dump();
+    EXPECT_EQ(Drawn(run, "fill", 127, 141), (std::vector<std::string>(kFrames, "draw fill 127 141 131 157 0000FF")))
+        << run.Dump();
+    // The finder's rule that is no rule form shows nothing; the next one still shows.
+    EXPECT_EQ(Drawn(run, "fill", 322, 124).size(), static_cast<size_t>(kFrames)) << run.Dump();
+    EXPECT_EQ(Drawn(run, "text", 323, 124),
+              (std::vector<std::string>(kFrames, "draw text 323 124 FFFFFF 1 FFFFFF Blessed ")))
+        << run.Dump();
+}

@@ -132,6 +132,18 @@ TEST(LabelRules, BadAndHostilePatternsNeverMatchAndNeverExhaustTheStack)
     // The same answers when every pattern is compiled for the call.
     EXPECT_EQ(FindLabelColorCompilingEach(set.Rules(), longName, false), kNoColor);
     EXPECT_EQ(FindLabelColorCompilingEach(set.Rules(), L"long sword", false), RGB(0, 0, 5));
+
+    // Back-references a backtracking matcher takes exponential time on: the engine gives up on the
+    // row, the rule does not match, and the next rules are tried; a row they do match still matches.
+    CLabelRuleSet hostile = Labels(L"(.|.)*\\1#,ON,,#000001\r\n(a|a)*\\1b,ON,ON,#000002\r\n(.*)*\\1x,ON,,#000003\r\n"
+                                   L"sword,,,#000005\r\n");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(hostile.FindColor(std::wstring(30, L'a') + L" sword", false), RGB(0, 0, 5));
+        EXPECT_EQ(hostile.FindColor(std::wstring(kLabelTextMaxChars, L'a'), false), kNoColor);
+        EXPECT_EQ(hostile.FindColor(L"xx#", false), RGB(0, 0, 1));
+        EXPECT_EQ(hostile.FindColor(L"aab", false), RGB(0, 0, 2));
+    }
+    EXPECT_EQ(FindLabelColorCompilingEach(hostile.Rules(), std::wstring(28, L'a'), false), kNoColor);
 }
 
 TEST(ListColors, StepsSearchedInTheirDirection)

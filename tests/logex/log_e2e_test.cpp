@@ -242,6 +242,44 @@ TEST_F(LogEndToEnd, ReloadHostileRecordsDockClearAndCopyByMessages)
     CloseGame(game, game.WaitGameWindow());
 }
 
+TEST_F(LogEndToEnd, HostileBackReferenceRulesHoldNeitherTheLauncherNorTheGame)
+{
+    // A backtracking matcher takes time exponential in the line's length on these: the launcher
+    // would stop answering and the game would wait in SendMessageW with its next line. The engine
+    // gives up on the line instead: the rule does not match (matching, it would keep the line out of
+    // the extracted log, having no colour) and the walk goes on to the next rule.
+    WriteLogEx("#column,keyword,regex,exact,color\r\n"
+               "(a|a)*\\1b,ON,,\r\n"
+               "(.*)*\\1x,ON,,\r\n"
+               "(.|.)*\\1#,ON,ON,\r\n"
+               "a,,,#00ff00\r\n");
+    std::string scenario = "window Ostrin ver 1.22\nplugins\npattern 6024 6024 4000\n"
+                           "names Aldreth\nsavefiles save\\sav_A 7\nloadsave save\\sav_A\n";
+    Lines expected;
+    for (size_t length : {26, 28, 30}) {
+        std::string line(length, 'a');
+        scenario += "text 10 560 " + line + ". \n";
+        expected.push_back(std::wstring(length, L'a') + L". ");
+    }
+    scenario += "text 10 560 The end. \npump 30000\n";
+    game.WriteScenario(scenario);
+
+    ASSERT_TRUE(game.Start());
+    HWND hub = launcher_test::WaitHubWindow();
+    ASSERT_NE(hub, nullptr);
+    HWND gameWindow = game.WaitGameWindow();
+    ASSERT_NE(gameWindow, nullptr);
+    HWND fullView = LogView(hub, 0);
+    HWND extractedView = LogView(hub, 1);
+    ASSERT_TRUE(WaitFor(60000, [&] { return ViewLines(fullView).size() >= expected.size() + 1; }))
+        << testing::PrintToString(ViewLines(fullView));
+    Lines full = expected;
+    full.push_back(L"The end. ");
+    EXPECT_EQ(ViewLines(fullView), full);
+    EXPECT_EQ(WaitViewLines(extractedView, expected.size()), expected);
+    CloseGame(game, gameWindow);
+}
+
 TEST_F(LogEndToEnd, MissingTableStillFilesTheFullLog)
 {
     game.WriteScenario("window Ostrin ver 1.22\nplugins\npattern 6024 6024 4000\n"

@@ -47,8 +47,8 @@ inline constexpr LogRuleCase kLogRuleCases[] = {
 
 // Patterns that make a backtracking matcher recurse or backtrack once per character, each with the
 // rule walk's result on the longest line (kLogLineMaxChars x "a"): 0 when the rule matches, -1 when
-// it does not or the pattern is refused (over-long, or beyond what the compiler takes). Patterns
-// at the length limit, the deepest nesting included, compile and match.
+// it does not, the pattern is refused (over-long, or nested beyond what the engine takes), or the
+// engine gives up on the line. Patterns at the length limit compile and match.
 struct LogStackCase {
     std::wstring pattern;
     int result;
@@ -67,5 +67,11 @@ inline std::vector<LogStackCase> LogStackCases(size_t maxPatternChars)
             {std::wstring(99990, L'a'), -1},
             {std::wstring(40000, L'(') + L"a" + std::wstring(40000, L')'), -1},
             {std::wstring(maxPatternChars, L'a'), 0},
-            {std::wstring(half, L'(') + L"a" + std::wstring(half, L')') + L"+$", 0}};
+            // Nesting past the engine's limit is refused, even within the length limit.
+            {std::wstring(half, L'(') + L"a" + std::wstring(half, L')') + L"+$", -1},
+            {std::wstring(100, L'(') + L"a" + std::wstring(100, L')') + L"+$", 0},
+            // Back-references that take a backtracking matcher exponential time: given up on.
+            {L"(a|a)*\\1b", -1},
+            {L"(.*)*\\1x", -1},
+            {L"(.|.)*\\1#", -1}};
 }
