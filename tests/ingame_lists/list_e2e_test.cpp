@@ -373,10 +373,13 @@ TEST(ListEndToEnd, HostileBackReferencePatternsNeitherHoldTheGameNorMatch)
     const GameTexts& texts = Texts();
     const std::string hostileRow(30, 'a');
     std::string s = GameStart(texts) + ItemWord(10, 35, 8) + ItemListTitle(texts);
-    s += "key 17 down\n";
+    // The first frame with the finder's strip off, the others with it on.
     constexpr int kFrames = 6;
-    for (int frame = 0; frame < kFrames; ++frame)
+    for (int frame = 0; frame < kFrames; ++frame) {
         s += "color FFFFFF\ntext 134 124 " + hostileRow + "\ntext 134 143 Long Sword\nframe\n";
+        if (frame == 0)
+            s += "key 17 down\n";
+    }
     s += "key 17 up\n";
     GameRunResult run = RunLists(L"lists-hostile", s, {"enLabel=1", "enEnchantFinder=1"},
                                  {{L"Label.zcsv", Utf8Zcsv("#column,keyword,regex,exact,color\r\n"
@@ -395,8 +398,8 @@ TEST(ListEndToEnd, HostileBackReferencePatternsNeitherHoldTheGameNorMatch)
     EXPECT_EQ(Drawn(run, "fill", 127, 141), (std::vector<std::string>(kFrames, "draw fill 127 141 131 157 0000FF")))
         << run.Dump();
     // The finder's rule that is no rule form shows nothing; the next one still shows.
-    EXPECT_EQ(Drawn(run, "fill", 322, 124).size(), static_cast<size_t>(kFrames)) << run.Dump();
+    EXPECT_EQ(Drawn(run, "fill", 322, 124).size(), static_cast<size_t>(kFrames - 1)) << run.Dump();
     EXPECT_EQ(Drawn(run, "text", 323, 124),
-              (std::vector<std::string>(kFrames, "draw text 323 124 FFFFFF 1 FFFFFF Blessed ")))
+              (std::vector<std::string>(kFrames - 1, "draw text 323 124 FFFFFF 1 FFFFFF Blessed ")))
         << run.Dump();
 }

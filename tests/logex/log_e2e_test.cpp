@@ -254,8 +254,9 @@ TEST_F(LogEndToEnd, HostileBackReferenceRulesHoldNeitherTheLauncherNorTheGame)
                "(.|.)*\\1#,ON,ON,\r\n"
                "a,,,#00ff00\r\n");
     std::string scenario = "window Ostrin ver 1.22\nplugins\npattern 6024 6024 4000\n"
-                           "names Aldreth\nsavefiles save\\sav_A 7\nloadsave save\\sav_A\n";
-    Lines expected;
+                           "names Aldreth\nsavefiles save\\sav_A 7\nloadsave save\\sav_A\n"
+                           "text 10 560 Welcome to Fake Town. \n";
+    Lines expected = {L"Welcome to Fake Town. "};
     for (size_t length : {26, 28, 30}) {
         std::string line(length, 'a');
         scenario += "text 10 560 " + line + ". \n";
