@@ -107,6 +107,7 @@ void CZcsvTable::Clear()
     columns.clear();
     columnIndex.clear();
     rows.clear();
+    widths.clear();
 }
 
 int CZcsvTable::Load(const std::wstring& path)
@@ -258,6 +259,7 @@ int CZcsvTable::Parse(std::wstring_view text)
             columnSeen = true;
         } else {
             rows.push_back(raw);
+            widths.push_back(raw.size());
             if (rows.back().size() < columns.size())
                 rows.back().resize(columns.size());
         }
@@ -335,6 +337,7 @@ int CZcsvTable::InsertEmptyRow(int index)
     if (index < 0 || index > RowCount())
         return 0;
     rows.insert(rows.begin() + index, Row(columns.size()));
+    widths.insert(widths.begin() + index, columns.size());
     return 1;
 }
 
@@ -343,6 +346,7 @@ int CZcsvTable::DeleteRow(int index)
     if (index < 0 || index >= RowCount())
         return 0;
     rows.erase(rows.begin() + index);
+    widths.erase(widths.begin() + index);
     return 1;
 }
 
@@ -351,17 +355,23 @@ int CZcsvTable::MoveRow(int from, int to)
     if (from < 0 || from >= RowCount() || to < 0 || to >= RowCount())
         return 0;
     auto first = rows.begin();
-    if (from < to)
+    auto width = widths.begin();
+    if (from < to) {
         std::rotate(first + from, first + from + 1, first + to + 1);
-    else
+        std::rotate(width + from, width + from + 1, width + to + 1);
+    } else {
         std::rotate(first + to, first + from, first + from + 1);
+        std::rotate(width + to, width + from, width + from + 1);
+    }
     return 1;
 }
 
 void CZcsvTable::SetCell(int row, int column, const std::wstring& text)
 {
-    if (row == RowCount())
+    if (row == RowCount()) {
         rows.emplace_back(columns.size());
+        widths.push_back(columns.size());
+    }
     if (row < 0 || row >= RowCount() || column < 0)
         return;
     Row& cells = rows[static_cast<size_t>(row)];
@@ -375,6 +385,7 @@ void CZcsvTable::SetCell(int row, int column, const std::wstring& text)
 void CZcsvTable::SetRowCount(int n)
 {
     rows.resize(static_cast<size_t>(n < 0 ? 0 : n));
+    widths.resize(rows.size());
 }
 
 std::string CZcsvTable::ToText() const
@@ -395,8 +406,12 @@ std::string CZcsvTable::ToText() const
     }
     text += "\r\n";
     // Comment rows are written whole like data rows; their first cell still begins with '#'.
-    for (const Row& row : rows) {
-        for (size_t i = 0; i < row.size(); ++i) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        size_t count = row.size();
+        while (count > widths[r] && row[count - 1].empty())
+            --count;
+        for (size_t i = 0; i < count; ++i) {
             if (i)
                 text += ',';
             AppendQuotedUtf8(text, row[i]);

@@ -75,7 +75,8 @@ public:
     // Cuts to n rows, or appends rows without cells up to n.
     void SetRowCount(int n);
 
-    // Writing. ToText gives the whole file as UTF-8 bytes. Save writes it to a temporary file
+    // Writing. ToText gives the whole file as UTF-8 bytes; a row read shorter than the column row
+    // is written without the empty cells reading padded it with (they read back the same). Save writes it to a temporary file
     // beside the target and renames that over the target, so a failed save leaves the old file
     // whole: 1 written, 0 failed (and shown to the user). A table with a data row whose first cell
     // is "#format", "#option" or "#column" is refused (0, a message naming the row, nothing
@@ -96,6 +97,9 @@ private:
     std::vector<std::wstring> columns;
     std::map<std::wstring, int> columnIndex;
     std::vector<Row> rows;
+    // Per row, the number of cells it had when read (or made); the writer drops the empty cells
+    // that reading padded on, so a short row, a comment above all, goes back as it stood.
+    std::vector<size_t> widths;
     bool formatSeen = false;
     bool columnSeen = false;
 };

@@ -87,6 +87,29 @@ TEST(ZcsvWriter, AddColumnAndSetCellOnOldRows)
     EXPECT_EQ(DescribeTable(table), L"opts= cols=keyword|exact|color rows=[foo||#00ff00][bar][|1|]");
 }
 
+// Reading pads a short row to the column count; writing drops that padding again, so a hand-written
+// comment row goes back as it stood, while cells filled past a row's end, moved rows and new rows
+// keep what they hold.
+TEST(ZcsvWriter, ShortRowsAreWrittenAsTheyWereRead)
+{
+    CZcsvTable table;
+    ASSERT_EQ(table.Parse(L"#format,zcsv\r\n#column,a,b,c,d\r\n#my own comment\r\n#two,cells\r\nx,,\r\n"
+                          L"short,1\r\nfull,1,2,3\r\n"), 1);
+    EXPECT_EQ(table.GetRow(0).size(), 4u);
+    const std::string head = "#format,zcsv\r\n#column,a,b,c,d\r\n";
+    EXPECT_EQ(table.ToText(), head + "#my own comment\r\n#two,cells\r\nx,,\r\nshort,1\r\nfull,1,2,3\r\n");
+
+    table.SetCell(3, 3, L"late");  // filled past the row's end
+    table.MoveRow(0, 4);           // the comment moves with its width
+    table.InsertEmptyRow(0);       // a new row has every column
+    table.SetCell(1, 2, L"");      // an empty cell past the end adds nothing
+    EXPECT_EQ(table.ToText(), head + ",,,\r\n#two,cells\r\nx,,\r\nshort,1,,late\r\nfull,1,2,3\r\n"
+                                     "#my own comment\r\n");
+    table.DeleteRow(0);
+    table.SetRowCount(4);
+    EXPECT_EQ(table.ToText(), head + "#two,cells\r\nx,,\r\nshort,1,,late\r\nfull,1,2,3\r\n");
+}
+
 // Every table shape the features use reads back as it was written, and writes the same bytes again.
 TEST(ZcsvWriter, RoundTrips)
 {
