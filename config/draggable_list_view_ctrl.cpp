@@ -212,10 +212,12 @@ void CDraggableListViewCtrl::OnLButtonUp(int x, int y)
         // are the user's too.
         if (table && from < table->RowCount())
             table->MoveRow(from, std::min(to, table->RowCount() - 1));
+        // The row's item data moves with it (the list dialogs mark comment rows there).
         LVITEMW item{};
-        item.mask = LVIF_TEXT;
+        item.mask = LVIF_TEXT | LVIF_PARAM;
         item.iItem = to;
         item.pszText = dragTexts_[0].data();
+        item.lParam = dragItemData_;
         int inserted = static_cast<int>(SendMessageW(Hwnd(), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
         for (int column = 1; column < dragColumnCount_; ++column) {
             LVITEMW sub{};

@@ -115,7 +115,7 @@ std::vector<std::wstring> ListFiles(const std::wstring& folder, const wchar_t* p
 
 // ---- one rule ----
 
-CConfLogExItemDlg::CConfLogExItemDlg() : colorField(1009, 1010, 1011, true) {}
+CConfLogExItemDlg::CConfLogExItemDlg() : colorField(1009, 1010, 1011, NoColorText::ShowNothing) {}
 
 CConfLogExItemDlg::~CConfLogExItemDlg()
 {
@@ -365,9 +365,9 @@ void CConfLogExDlg::OnEditItem(int row)
     item.masterVolume = SliderPosition();
     if (item.DoModal(Hwnd()) != IDOK || item.keyword.empty())
         return;
-    std::wstring color = item.color();
-    if (color.empty() || color[0] != L'#')
-        color = texts::ShowNothing.Current();
+    // The launcher reads "ff0000" as a colour too; only a text that names none shows "Show nothing".
+    COLORREF parsed = ParseColorText(item.color(), kNoColor);
+    std::wstring color = parsed == kNoColor ? texts::ShowNothing.Current() : FormatColorText(parsed);
     SetRuleCell(row, kKeyword, item.keyword);
     SetRuleCell(row, kRegex, SwitchCellText(item.regex));
     SetRuleCell(row, kExact, SwitchCellText(item.exact));
@@ -399,9 +399,12 @@ std::wstring CConfLogExDlg::CellForDisplay(int column, const std::wstring& text)
 
 std::wstring CConfLogExDlg::CellForSave(int column, const std::wstring& text) const
 {
-    // The "Show nothing" text (in either language) stands for no colour.
-    if (column == kColor && !text.empty() && text[0] != L'#')
-        return {};
+    // A colour is stored as "#rrggbb", whatever form it was read in; "Show nothing" (in either
+    // language) and any other text that names no colour stand for none.
+    if (column == kColor) {
+        COLORREF color = ParseColorText(text, kNoColor);
+        return color == kNoColor ? std::wstring() : FormatColorText(color);
+    }
     return text;
 }
 
@@ -416,7 +419,7 @@ DWORD CConfLogExDlg::OnSubItemPrePaint(NMCUSTOMDRAW* draw)
             cell->clrText = RGB(255, 0, 0);
     } else if (cell->iSubItem == kColor) {
         std::wstring text = ListText(row, kColor);
-        if (!text.empty() && text[0] == L'#') {
+        if (ParseColorText(text, kNoColor) != kNoColor) {
             cell->clrText = CellTextColor(text, GetSysColor(COLOR_WINDOWTEXT));
             cell->clrTextBk = background;
         }

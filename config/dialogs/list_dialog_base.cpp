@@ -29,6 +29,10 @@ bool IsCommentText(const std::wstring& firstCell)
 {
     return !firstCell.empty() && firstCell[0] == L'#';
 }
+
+// Item data of a list row shown as it was read (a comment row) and not yet rewritten by a row
+// dialog; every other row is a rule, shown and stored in the dialog's own forms.
+constexpr LPARAM kRowAsRead = 1;
 PopupMenuTracker g_popupTracker = nullptr;
 
 std::wstring WindowCaption(HWND window)
@@ -85,7 +89,9 @@ void CListDialogBase::FillRows()
             std::wstring text = table.GetCell(row, tableColumns[column]);
             cells[column] = comment ? text : CellForDisplay(column, text);
         }
-        InsertListRow(row, cells);
+        int inserted = InsertListRow(row, cells);
+        if (comment && inserted >= 0)
+            SetRowData(inserted, kRowAsRead);
     }
     SendMessageW(list.Hwnd(), WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list.Hwnd(), nullptr, TRUE);
@@ -146,6 +152,23 @@ int CListDialogBase::InsertListRow(int index, const std::vector<std::wstring>& c
     return inserted;
 }
 
+LPARAM CListDialogBase::RowData(int row) const
+{
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    return SendMessageW(list.Hwnd(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) ? item.lParam : 0;
+}
+
+void CListDialogBase::SetRowData(int row, LPARAM data)
+{
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    item.lParam = data;
+    SendMessageW(list.Hwnd(), LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
 void CListDialogBase::SelectRow(int row)
 {
     LVITEMW item{};
@@ -182,6 +205,9 @@ int CListDialogBase::InsertRuleRow(int index, const std::vector<std::wstring>& c
 
 void CListDialogBase::SetRuleCell(int row, int column, const std::wstring& text)
 {
+    // A row the row dialog wrote is a rule, whatever its keyword begins with: the readers take
+    // every data row as a rule.
+    SetRowData(row, 0);
     SetListText(row, column, text);
     if (row < table.RowCount())
         table.SetCell(row, TableColumn(column), text);
@@ -221,10 +247,10 @@ void CListDialogBase::WriteRowsToTable()
     for (int row = 0; row < rows; ++row) {
         if (row == table.RowCount())
             table.InsertEmptyRow(row);
-        bool comment = IsCommentText(ListText(row, 0));
+        bool asRead = RowData(row) == kRowAsRead && IsCommentText(ListText(row, 0));
         for (int column = 0; column < setup_.columnCount; ++column) {
             std::wstring text = ListText(row, column);
-            if (!comment)
+            if (!asRead)
                 text = CellForSave(column, text);
             // An unchanged cell is left alone: a short row (a comment, say) is not padded.
             if (table.GetCell(row, tableColumns[column]) != text)
@@ -251,7 +277,7 @@ bool CListDialogBase::SaveAndClose()
     WriteRowsToTable();
     // The writer has shown why; the edits stay on screen so the user can retry or cancel, and
     // no reader is told to reload a file that did not change.
-    if (!table.Save(setup_.fileName))
+    if (!table.Save(setup_.fileName) || !StoreSettingsAfterTable())
         return false;
     SetReloadFlags(setup_.reloadBits);
     EndDialog(IDOK);

@@ -62,13 +62,17 @@ public:
     // returns the index used.
     int InsertListRow(int index, const std::vector<std::wstring>& cells);
     void SelectRow(int row);
+    // The item data of a list row (0 for a row inserted by InsertListRow).
+    LPARAM RowData(int row) const;
+    void SetRowData(int row, LPARAM data);
     // The table column of list column `column` (by its English name), or -1.
     int TableColumn(int column) const;
 
     // Inserts an empty table row and a list row at `index` and puts `cells` (one per list column)
     // into both: the table gets each text under the English name of its list column.
     int InsertRuleRow(int index, const std::vector<std::wstring>& cells);
-    // Rewrites one row's cells in list and table.
+    // Rewrites one row's cells in list and table; the row is a rule from then on (its cells are
+    // stored through CellForSave even when its first cell begins with '#').
     void SetRuleCell(int row, int column, const std::wstring& text);
 
     // Edit and Delete are enabled exactly when a row is selected.
@@ -79,7 +83,9 @@ protected:
     // Subclasses the list, loads the table (a rejected existing file is reported), sets the list
     // styles, inserts the columns and binds the table. False when the list control is missing.
     bool OpenTable();
-    // One list row per table row; each cell is CellForDisplay of the table cell of its column.
+    // One list row per table row; each cell is CellForDisplay of the table cell of its column,
+    // except in a comment row (first cell beginning with '#'), which is shown and written back as
+    // it was read until a row dialog rewrites it.
     void FillRows();
     // Centres, maximises when the options say so, and sets the buttons.
     void FinishOpening();
@@ -95,12 +101,16 @@ protected:
     virtual void StoreOptions() {}
     // Last changes to the list before its cells are written (the list-format dialog merges its tabs).
     virtual void PrepareRowsForSave() {}
+    // Settings of "Qvt.ini" the dialog writes once the table is saved; false (the user told, the
+    // old values kept) keeps the dialog open and sets no reload bit.
+    virtual bool StoreSettingsAfterTable() { return true; }
     // Table rows below the list's rows that the save keeps (rows the list does not show).
     virtual int KeptRowsBelowList() const { return 0; }
     // Places the controls for a client area of cx × cy; the columns are sized afterwards.
     virtual void LayoutControls(int cx, int cy) = 0;
 
-    // OK: options, window options, cells, row count, save, reload bit, end. Returns true when saved.
+    // OK: options, window options, cells, row count, save, settings, reload bit, end. Returns true
+    // when all was saved.
     bool SaveAndClose();
     // Writes every list cell into the table by its English header, then cuts the table to the
     // list's row count (plus KeptRowsBelowList).

@@ -3,6 +3,7 @@
 // failures (a save that fails, a file that cannot be read) keep the user's data.
 #include "tests/config_tables/tables_fixture.h"
 
+#include "common/color_menu.h"
 #include "common/hub.h"
 #include "config/dialogs/conf_label_dlg.h"
 #include "config/dialogs/feature_openers.h"
@@ -173,4 +174,26 @@ TEST_F(LabelDialog, AnUnreadableFileIsReportedAndReplacedOnlyWithConsent)
     });
     EXPECT_EQ(bits, 0x8 | RELOAD_LABEL);
     EXPECT_EQ(ReadTable(L"Label.zcsv").rfind("#format,zcsv\r\n", 0), 0u);
+}
+
+TEST_F(LabelDialog, ACancelledColourMenuOverAnEditWithoutAColourPutsWhite)
+{
+    // The label and list-format row dialogs offer no "Show nothing": a menu closed without a choice
+    // while the edit names no colour gives "#ffffff", the text of no colour; over a colour it keeps it.
+    auto previous = SetColorMenuTracker([](HMENU, HWND, POINT) -> UINT { return 0; });
+    std::wstring overNothing, overColour;
+    DialogScript script({[&](CDialogBase& item) {
+        Type(item, 1003, L"none");
+        Click(item, 1005);
+        overNothing = item.GetItemText(1003);
+        Type(item, 1003, L"#123456");
+        Click(item, 1005);
+        overColour = item.GetItemText(1003);
+        Click(item, IDCANCEL);
+    }});
+    CConfLabelItemDlg item;
+    item.DoModal(nullptr);
+    SetColorMenuTracker(previous);
+    EXPECT_EQ(overNothing, L"#ffffff");
+    EXPECT_EQ(overColour, L"#123456");
 }

@@ -315,3 +315,61 @@ TEST_F(LogExDialog, ARowIsShownAndSavedByTheSameFirstCellWhateverTheColumnOrder)
     std::string saved = ReadTable(L"LogEx.zcsv");
     EXPECT_NE(saved.find(columns + ",#tag,,,,,\r\n,dragon,,,,,100\r\n"), std::string::npos) << saved;
 }
+
+TEST_F(LogExDialog, AColourWithoutItsHashIsKeptInTheHashForm)
+{
+    // The launcher reads "ff0000" as red; neither OK nor the row dialog may drop it.
+    WriteTable(L"LogEx.zcsv", Head("") + kColumns + "dragon,,,,,70,ff0000,\r\nwyrm,,,,,70,00FF00,\r\n");
+    RunWithHub([] {
+        DialogScript script({
+            [](CDialogBase& dialog) {
+                HWND list = dialog.Item(1005);
+                Select(list, 1);
+                Click(dialog, 1001);
+                EXPECT_EQ(Cell(list, 1, 6), L"#00ff00");
+                Click(dialog, IDOK);
+            },
+            [](CDialogBase& item) { Click(item, IDOK); },
+        });
+        OpenConfLogExDlg();
+    });
+    std::string saved = ReadTable(L"LogEx.zcsv");
+    EXPECT_NE(saved.find(kColumns + "dragon,,,,,70,#ff0000,\r\nwyrm,,,,,70,#00ff00,\r\n"), std::string::npos)
+        << saved;
+}
+
+TEST_F(LogExDialog, AKeywordStartingWithAHashIsStoredAsARuleOnceTheRowDialogWroteIt)
+{
+    // The readers take every data row as a rule, so "#1 rank" works as a keyword; a row the row
+    // dialog wrote is stored in the rule forms (no "Show nothing" in its colour), while a comment
+    // row nobody edited goes back as it stood.
+    WriteTable(L"LogEx.zcsv", Head("") + kColumns + "#1 rank,,,,,,#ff0000,\r\n#note,,,,,,,\r\n");
+    auto previousMenu = SetColorMenuTracker([](HMENU, HWND, POINT) { return kColorMenuShowNothing; });
+    RunWithHub([] {
+        DialogScript script({
+            [](CDialogBase& dialog) {
+                HWND list = dialog.Item(1005);
+                Select(list, 0);
+                Click(dialog, 1001);
+                EXPECT_EQ(Cell(list, 0, 6), texts::ShowNothing.Current());
+                Unselect(list);
+                Click(dialog, 1000);
+                Click(dialog, IDOK);
+            },
+            [](CDialogBase& item) {
+                Click(item, 1011); // "Show nothing"
+                Click(item, IDOK);
+            },
+            [](CDialogBase& item) {
+                Type(item, 1000, L"#2 rank");
+                Click(item, 1011);
+                Click(item, IDOK);
+            },
+        });
+        OpenConfLogExDlg();
+    });
+    SetColorMenuTracker(previousMenu);
+    std::string saved = ReadTable(L"LogEx.zcsv");
+    EXPECT_NE(saved.find(kColumns + "#1 rank,,,,,100,,\r\n#note,,,,,,,\r\n#2 rank,,,,,100,,\r\n"), std::string::npos)
+        << saved;
+}
