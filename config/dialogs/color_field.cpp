@@ -31,11 +31,12 @@ bool CColorField::OnCommand(CDialogBase& dialog, int id, int code)
     }
     if (id == buttonId_ && code == BN_CLICKED) {
         COLORREF current = ParseColorText(dialog.GetItemText(editId_), kNoColor);
-        COLORREF chosen = PickColorFromMenu(dialog.Hwnd(), current, allowNothing_, nullptr);
-        // Without "Show nothing" on offer, no colour only means no choice was made.
-        if (chosen == kNoColor && !allowNothing_)
-            return true;
-        std::wstring chosenText = chosen == kNoColor ? texts::ShowNothing.Current() : FormatColorText(chosen);
+        bool offerNothing = noColor_ == NoColorText::ShowNothing;
+        COLORREF chosen = PickColorFromMenu(dialog.Hwnd(), current, offerNothing, nullptr);
+        std::wstring chosenText = chosen != kNoColor                  ? FormatColorText(chosen)
+                                  : noColor_ == NoColorText::ShowNothing ? texts::ShowNothing.Current()
+                                  : noColor_ == NoColorText::White       ? FormatColorText(kNoColor)
+                                                                         : std::wstring();
         SetDlgItemTextW(dialog.Hwnd(), editId_, chosenText.c_str());
         text = chosenText;
         swatch = chosen;

@@ -8,10 +8,18 @@
 
 class CDialogBase;
 
+// What the edit shows when the colour menu gives no colour: the menu's "Show nothing" choice, or,
+// in a menu without it, a cancelled menu while the edit held no colour.
+enum class NoColorText {
+    ShowNothing, // "Show nothing" is offered and written as such
+    Empty,       // the edit is emptied
+    White,       // the edit gets "#ffffff", the text of no colour
+};
+
 class CColorField {
 public:
-    CColorField(int editId, int swatchId, int buttonId, bool allowNothing)
-        : editId_(editId), swatchId_(swatchId), buttonId_(buttonId), allowNothing_(allowNothing)
+    CColorField(int editId, int swatchId, int buttonId, NoColorText noColor)
+        : editId_(editId), swatchId_(swatchId), buttonId_(buttonId), noColor_(noColor)
     {
     }
 
@@ -30,7 +38,7 @@ private:
     int editId_;
     int swatchId_;
     int buttonId_;
-    bool allowNothing_;
+    NoColorText noColor_;
 };
 
 // The interface sheet of the game whose slice at (200, 100) is the colour columns' background:

@@ -63,7 +63,7 @@ int TypeTab(const std::wstring& type)
 
 // ---- one threshold ----
 
-CConfFormatItemDlg::CConfFormatItemDlg() : colorField(1001, 1002, 1003, false) {}
+CConfFormatItemDlg::CConfFormatItemDlg() : colorField(1001, 1002, 1003, NoColorText::White) {}
 
 void CConfFormatItemDlg::BuildTemplate(CDialogTemplate& tmpl)
 {

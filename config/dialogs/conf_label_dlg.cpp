@@ -43,7 +43,7 @@ enum Column { kKeyword = 0, kRegex = 1, kExact = 2, kColor = 3 };
 
 } // namespace
 
-CConfLabelItemDlg::CConfLabelItemDlg() : colorField(1003, 1004, 1005, false) {}
+CConfLabelItemDlg::CConfLabelItemDlg() : colorField(1003, 1004, 1005, NoColorText::White) {}
 
 void CConfLabelItemDlg::BuildTemplate(CDialogTemplate& tmpl)
 {

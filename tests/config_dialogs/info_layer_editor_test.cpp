@@ -1,13 +1,15 @@
 // The information-layer editor over a stand-in game window of 800 x 600 whose handle a test hub
-// holds in slot 0: legacy places, dragging with and without Alt, the anchor menu, the reset menu
-// and the save question; and the "not running" end without a hub.
+// holds in slot 0: legacy places, dragging with and without Alt, the anchor menu, the colour
+// dialog, the reset menu and the save question; and the "not running" end without a hub.
 #include <gtest/gtest.h>
 
+#include "common/color_menu.h"
 #include "common/hub.h"
 #include "common/zcsv_table.h"
 #include "config/dialogs/feature_openers.h"
 #include "config/dialogs/info_layer/conf_info_layer_dlg.h"
 #include "config/dialogs/info_layer/draggable_static_ctrl.h"
+#include "config/dialogs/info_layer/select_edged_text_color.h"
 #include "config/dialogs/list_dialog_base.h"
 #include "tests/config_dialogs/dialog_driver.h"
 #include "tests/config_main/main_fixture.h"
@@ -198,6 +200,57 @@ TEST_F(InfoLayerEditor, LegacyPlacesDragsAnchorsAndTheSaveQuestion)
     ASSERT_EQ(table.OptionCount(), 30);
     EXPECT_EQ(table.OptionKey(0), L"Frame_anchor");
     EXPECT_EQ(table.OptionKey(29), L"QuestNpcDir_colBack");
+}
+
+TEST_F(InfoLayerEditor, SelectColorSavesBothColoursAndResetAnsweredYesMovesEveryItemHome)
+{
+    WriteSettings(L"iInfoLayerKelvane=201000020");
+    auto previousColorMenu = SetColorMenuTracker([](HMENU, HWND, POINT) -> UINT { return 0; });
+    POINT stamina{}, kelvane{};
+    std::wstring edgeAfterCancelledMenu = L"unset";
+    driver.Then([&](CDialogBase& editor) {
+        if (!WaitForLabels(editor)) {
+            ADD_FAILURE() << "the labels were never placed";
+            editor.EndDialog(IDCANCEL);
+            return;
+        }
+        Drag(editor, kStamina, POINT{40, 30});
+        g_menuAnswer = CDraggableStaticCtrl::kSelectColorCommand;
+        SendMessageW(editor.Item(kStamina), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(editor.Item(kStamina)),
+                     MAKELPARAM(10, 10));
+        g_menuAnswer = 1; // "Reset Position", answered Yes
+        SendMessageW(editor.Hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(editor.Hwnd()), MAKELPARAM(10, 10));
+        g_menuAnswer = 0;
+        stamina = LabelPlace(editor, kStamina);
+        kelvane = LabelPlace(editor, kKelvane);
+        DialogDriver::Click(editor, IDOK);
+    });
+    driver.Then([&](CDialogBase& colors) {
+        // A menu closed without a choice while the edit names no colour empties the edit.
+        DialogDriver::SetText(colors, CSelectEdgedTextColor::kEdgeEditId, L"none");
+        DialogDriver::Click(colors, CSelectEdgedTextColor::kEdgeSelectId);
+        edgeAfterCancelledMenu = colors.GetItemText(CSelectEdgedTextColor::kEdgeEditId);
+        DialogDriver::SetText(colors, CSelectEdgedTextColor::kTextEditId, L"#102030");
+        DialogDriver::SetText(colors, CSelectEdgedTextColor::kEdgeEditId, L"#405060");
+        DialogDriver::Click(colors, IDOK);
+    });
+    driver.Answer(IDYES); // reset all?
+    driver.Answer(IDYES); // save?
+    RunWithGame();
+    SetColorMenuTracker(previousColorMenu);
+    EXPECT_TRUE(driver.AllScriptsRan());
+    EXPECT_EQ(edgeAfterCancelledMenu, L"");
+    EXPECT_EQ(stamina.x, 0);
+    EXPECT_EQ(stamina.y, 0);
+    EXPECT_EQ(kelvane.x, 0);
+    EXPECT_EQ(kelvane.y, 0);
+    CZcsvTable table;
+    ASSERT_EQ(table.Load(FilePath()), 1);
+    EXPECT_EQ(Option(table, L"Stamina_colFore"), L"#102030");
+    EXPECT_EQ(Option(table, L"Stamina_colBack"), L"#405060");
+    EXPECT_EQ(Option(table, L"Stamina_x"), L"0");
+    EXPECT_EQ(Option(table, L"Stamina_y"), L"0");
+    EXPECT_EQ(Option(table, L"Kelvane_colFore"), L"#ffffff");
 }
 
 TEST_F(InfoLayerEditor, TheTablePlacesItsItemsAndNoKeepsTheFileAsItWas)

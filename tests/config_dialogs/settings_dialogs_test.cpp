@@ -246,6 +246,40 @@ TEST_F(SettingsDialogs, CancelWritesNothingAndSetsNoBit)
     EXPECT_EQ(Settings.iStockMK, 2);
 }
 
+// The date-format and screenshot dialogs keep their values in the store only (the main dialog's OK
+// writes them): Cancel leaves the store as it was, OK changes it, and neither writes "Qvt.ini".
+TEST_F(SettingsDialogs, DateAndScreenshotDialogsStoreOnOkOnlyAndWriteNoFile)
+{
+    WriteIniLines({Language(), L"iDateFormat=2", L"enScreenshotIncludeFrame=0", L"iScreenshotFormat=1"});
+    const std::string before = IniBytes();
+    const auto changeDate = [](CDialogBase& dialog) { DialogDriver::Press(dialog, 1003); };
+    const auto changeScreenshot = [](CDialogBase& dialog) {
+        DialogDriver::Press(dialog, CConfScreenshotDlg::kIncludeFrameId);
+        DialogDriver::Press(dialog, CConfScreenshotDlg::kJpegId);
+    };
+    for (int button : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(button);
+        Settings.iDateFormat = 2;
+        Settings.enScreenshotIncludeFrame = 0;
+        Settings.iScreenshotFormat = 1;
+        driver.Then([&](CDialogBase& dialog) {
+            changeDate(dialog);
+            DialogDriver::Click(dialog, button);
+        });
+        RunWithHub(OpenConfDateFormatDlg);
+        driver.Then([&](CDialogBase& dialog) {
+            changeScreenshot(dialog);
+            DialogDriver::Click(dialog, button);
+        });
+        RunWithHub(OpenConfScreenshotDlg);
+        EXPECT_TRUE(driver.AllScriptsRan());
+        EXPECT_EQ(Settings.iDateFormat, button == IDOK ? 4 : 2);
+        EXPECT_EQ(Settings.enScreenshotIncludeFrame, button == IDOK ? 1 : 0);
+        EXPECT_EQ(Settings.iScreenshotFormat, button == IDOK ? 2 : 1);
+        EXPECT_EQ(IniBytes(), before);
+    }
+}
+
 TEST_F(SettingsDialogs, DateFormatIsClampedInTheStoreAndNotWritten)
 {
     WriteIniLines({Language(), L"iDateFormat=9"});

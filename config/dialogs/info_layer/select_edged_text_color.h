@@ -26,6 +26,6 @@ protected:
     bool OnDrawItem(int id, DRAWITEMSTRUCT* draw) override;
 
 private:
-    CColorField fields_[2]{{kTextEditId, kTextSwatchId, kTextSelectId, false},
-                           {kEdgeEditId, kEdgeSwatchId, kEdgeSelectId, false}};
+    CColorField fields_[2]{{kTextEditId, kTextSwatchId, kTextSelectId, NoColorText::Empty},
+                           {kEdgeEditId, kEdgeSwatchId, kEdgeSelectId, NoColorText::Empty}};
 };

@@ -33,6 +33,8 @@ protected:
 private:
     void OnTimer();
 
-    CColorField fields_[3]{{1003, 1000, 1006, false}, {1004, 1001, 1007, false}, {1005, 1002, 1008, false}};
+    CColorField fields_[3]{{1003, 1000, 1006, NoColorText::Empty},
+                           {1004, 1001, 1007, NoColorText::Empty},
+                           {1005, 1002, 1008, NoColorText::Empty}};
     COLORREF preview_ = 0;
 };

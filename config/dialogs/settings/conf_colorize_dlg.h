@@ -32,7 +32,7 @@ private:
     std::wstring key_;
     CZcsvTable table_;
     bool tableUnreadable_ = false;
-    CColorField field_{kEditId, kSwatchId, kSelectId, false};
+    CColorField field_{kEditId, kSwatchId, kSelectId, NoColorText::Empty};
     COLORREF color_;
     std::wstring openedText_;
     bool optionExisted_ = false;

@@ -19,5 +19,7 @@ protected:
 private:
     void OnOK(int id);
 
-    CColorField fields_[3]{{1002, 1003, 1004, false}, {1005, 1006, 1007, false}, {1008, 1009, 1010, false}};
+    CColorField fields_[3]{{1002, 1003, 1004, NoColorText::Empty},
+                           {1005, 1006, 1007, NoColorText::Empty},
+                           {1008, 1009, 1010, NoColorText::Empty}};
 };
