@@ -15,6 +15,28 @@ bool WriteAll(HANDLE file, const std::string& bytes)
     DWORD written = 0;
     return WriteFile(file, bytes.data(), size, &written, nullptr) && written == size;
 }
+
+// A reader that holds the target without delete sharing (a profile read, an editor, a scanner)
+// stops the rename for as long as it holds the file, which is usually a moment; the rename is
+// tried again for about two seconds before the save gives up.
+constexpr int kRenameAttempts = 80;
+constexpr DWORD kRenamePauseMs = 25;
+
+bool IsPassingClash(DWORD error)
+{
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+}
+
+bool RenameOver(const std::wstring& from, const std::wstring& to)
+{
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        if (attempt == kRenameAttempts || !IsPassingClash(GetLastError()))
+            return false;
+        Sleep(kRenamePauseMs);
+    }
+}
 } // namespace
 
 bool ReplaceFileContents(const std::wstring& path, const std::string& bytes)
@@ -32,7 +54,7 @@ bool ReplaceFileContents(const std::wstring& path, const std::string& bytes)
     bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
     CloseHandle(file);
     if (ok)
-        ok = MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        ok = RenameOver(temporary, path);
     if (!ok)
         DeleteFileW(temporary.c_str());
     return ok;

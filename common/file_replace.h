@@ -4,5 +4,6 @@
 #include <string>
 
 // False, with the target as it was, when the target is read-only, when the temporary file cannot
-// be written, or when the rename is refused (the target held open by another program, say).
+// be written, or when the rename is refused (the target held open by another program for longer
+// than the short while the rename is retried, say).
 bool ReplaceFileContents(const std::wstring& path, const std::string& bytes);

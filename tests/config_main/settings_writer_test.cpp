@@ -2,6 +2,8 @@
 // completed leaves the file as it was.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "config/settings_writer.h"
 #include "tests/support/test_support.h"
 
@@ -52,6 +54,77 @@ TEST(SettingsWriter, AFolderThatDoesNotExistFails)
 {
     qvt_test::TempDir dir(L"settings-writer-nofolder");
     EXPECT_FALSE(WriteIniKeys(dir / L"missing\\Qvt.ini", L"OstrinVadavuvu_v5", {{L"enLabel", L"1"}}));
+}
+
+} // namespace
+
+namespace {
+
+// A reader of "Qvt.ini" that opened it without delete sharing, as most programs open a file to
+// read it; it lets go once the writer's temporary file appears beside it, or never.
+class HeldReader {
+public:
+    HeldReader(const std::wstring& folder, const std::wstring& path, bool letGo) : folder_(folder)
+    {
+        file_ = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        watch_ = FindFirstChangeNotificationW(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+        if (letGo)
+            thread_ = std::thread([this, temporary = path + L".tmp"] {
+                while (GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES) {
+                    WaitForSingleObject(watch_, 5000);
+                    FindNextChangeNotification(watch_);
+                }
+                CloseHandle(file_);
+                file_ = INVALID_HANDLE_VALUE;
+            });
+    }
+    ~HeldReader()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        if (file_ != INVALID_HANDLE_VALUE)
+            CloseHandle(file_);
+        FindCloseChangeNotification(watch_);
+    }
+    bool Holds() const { return file_ != INVALID_HANDLE_VALUE && watch_ != INVALID_HANDLE_VALUE; }
+
+private:
+    std::wstring folder_;
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    HANDLE watch_ = INVALID_HANDLE_VALUE;
+    std::thread thread_;
+};
+
+TEST(SettingsWriter, AReaderHoldingTheFileForAMomentDoesNotFailTheSave)
+{
+    qvt_test::TempDir dir(L"settings-writer-held");
+    const std::wstring path = dir / L"Qvt.ini";
+    ASSERT_TRUE(qvt_test::WriteFileBytes(path, "[OstrinVadavuvu_v5]\r\nenLabel=0\r\n"));
+    {
+        HeldReader reader(dir.Path(), path, true);
+        ASSERT_TRUE(reader.Holds());
+        EXPECT_TRUE(WriteIniKeys(path, L"OstrinVadavuvu_v5", {{L"enLabel", L"1"}}));
+    }
+    std::string bytes;
+    ASSERT_TRUE(qvt_test::ReadFileBytes(path, bytes));
+    EXPECT_EQ(bytes, "[OstrinVadavuvu_v5]\r\nenLabel=1\r\n");
+}
+
+TEST(SettingsWriter, AReaderThatNeverLetsGoFailsTheSaveAfterAWhileAndLeavesTheFileWhole)
+{
+    qvt_test::TempDir dir(L"settings-writer-held-on");
+    const std::wstring path = dir / L"Qvt.ini";
+    ASSERT_TRUE(qvt_test::WriteFileBytes(path, "[OstrinVadavuvu_v5]\r\nenLabel=0\r\n"));
+    {
+        HeldReader reader(dir.Path(), path, false);
+        ASSERT_TRUE(reader.Holds());
+        EXPECT_FALSE(WriteIniKeys(path, L"OstrinVadavuvu_v5", {{L"enLabel", L"1"}}));
+    }
+    std::string bytes;
+    ASSERT_TRUE(qvt_test::ReadFileBytes(path, bytes));
+    EXPECT_EQ(bytes, "[OstrinVadavuvu_v5]\r\nenLabel=0\r\n");
+    EXPECT_EQ(GetFileAttributesW((path + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 } // namespace
