@@ -7,6 +7,7 @@
 #include "common/message_box.h"
 #include "common/settings_store.h"
 #include "config/dialogs/conf_bgmex_item_dlg.h"
+#include "config/dialogs/dialog_saving.h"
 #include "config/dialogs/feature_openers.h"
 #include "config/dialogs/file_dialog_seam.h"
 #include "config/dialogs/music_rows.h"
@@ -240,13 +241,14 @@ std::wstring CConfBGMExDlg::CellForSave(int column, const std::wstring& text) co
 
 void CConfBGMExDlg::OnOK()
 {
+    SaveAndClose();
+}
+
+bool CConfBGMExDlg::StoreSettingsAfterTable()
+{
     bool noReplace = IsDlgButtonChecked(Hwnd(), kNoReplaceCheck) == BST_CHECKED;
-    if (!SaveAndClose())
-        return;
-    Settings.enMusicVadavuvu_NoReplace = noReplace ? 1 : 0;
-    if (!SaveSettingKeys(Settings, {SettingKey::enMusicVadavuvu_NoReplace}))
-        ShowMessageBox(Hwnd(), kCannotSaveSettings.Current().c_str(), texts::ErrorCaption.Current().c_str(),
-                       MB_OK | MB_ICONWARNING);
+    return SaveDialogSettings({SettingKey::enMusicVadavuvu_NoReplace},
+                              [&] { Settings.enMusicVadavuvu_NoReplace = noReplace ? 1 : 0; });
 }
 
 DWORD CConfBGMExDlg::OnSubItemPrePaint(NMCUSTOMDRAW* draw)

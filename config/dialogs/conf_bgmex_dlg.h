@@ -47,6 +47,7 @@ private:
     void OnChooseSoundFont();
     void OnListContextMenu(POINT at);
     void OnOK();
+    bool StoreSettingsAfterTable() override;
     int SelectedDevice() const;
 
     // Whether the row whose cells CellForSave is storing is a comment row (set at its first cell).

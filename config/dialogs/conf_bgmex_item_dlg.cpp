@@ -480,11 +480,17 @@ void CConfBGMExItemDlg::OnAudition(HWND window, POINT at)
         GetClientRect(window, &area);
         if (!PtInRect(&area, client))
             return;
+        // Below the last item the list box still names the nearest item (flagged as outside any
+        // item); that item is the one meant.
         LRESULT hit = SendMessageW(window, LB_ITEMFROMPOINT, 0, MAKELPARAM(client.x, client.y));
-        if (HIWORD(hit))
+        int count = static_cast<int>(SendMessageW(window, LB_GETCOUNT, 0, 0));
+        int index = LOWORD(hit);
+        if (count <= 0)
             return;
-        SendMessageW(window, LB_SETCURSEL, LOWORD(hit), 0);
-        text = ListBoxText(window, LOWORD(hit));
+        if (index >= count)
+            index = count - 1;
+        SendMessageW(window, LB_SETCURSEL, index, 0);
+        text = ListBoxText(window, index);
     } else {
         text = SelectedListViewText(window);
     }

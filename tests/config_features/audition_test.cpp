@@ -3,6 +3,7 @@
 // name, taken from the tool folder, the user music folder, the user sound folder and the game's
 // sound folder, the first that holds it.
 #include "config/dialogs/conf_bgmex_item_dlg.h"
+#include "config/dialogs/music_rows.h"
 #include "config/dialogs/music_titles.h"
 #include "tests/audio/program_folder.h"
 #include "tests/config_features/feature_fixture.h"
@@ -101,12 +102,65 @@ TEST_F(MusicAuditionChild, ASceneWithAMapIdPlaysTheFirstFolderThatHoldsItsFile)
     EXPECT_EQ(opened, expectedOpened);
 }
 
+TEST_F(MusicAuditionChild, DroppedFilesAreListedEachTimeAndARightClickBelowThemTakesTheLast)
+{
+    const std::wstring first = GameFolder() + L"\\first.ogg";
+    const std::wstring second = GameFolder() + L"\\second.ogg";
+    for (const std::wstring& path : {first, second})
+        ASSERT_TRUE(qvt_test::WriteFileBytes(path, audio_test::FakeAudio(2, 16, {})));
+    std::vector<std::wstring> listed;
+    std::vector<std::wstring> menuItems;
+    int selected = -1;
+    MenuScope menu(0);
+    RunScript({[&] {
+                  auto* item = Open<CConfBGMExItemDlg>();
+                  if (!item)
+                      return false;
+                  HWND play = item->Item(CConfBGMExItemDlg::kPlayList);
+                  boxes->Clear();
+                  DropFiles(play, {first, second});
+                  DropFiles(play, {first});
+                  listed = ListBoxItems(play);
+                  EXPECT_TRUE(boxes->Boxes().empty());
+                  // Half an item below the last one, inside the list box.
+                  int height = static_cast<int>(SendMessageW(play, LB_GETITEMHEIGHT, 0, 0));
+                  RECT client{};
+                  GetClientRect(play, &client);
+                  POINT at{10, static_cast<LONG>(listed.size()) * height + height / 2};
+                  EXPECT_LT(at.y, client.bottom);
+                  SendMessageW(play, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+                  ClientToScreen(play, &at);
+                  SendMessageW(item->Hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(play), MAKELPARAM(at.x, at.y));
+                  menuItems = MenuScope::items;
+                  selected = static_cast<int>(SendMessageW(play, LB_GETCURSEL, 0, 0));
+                  Click(*item, IDCANCEL);
+                  return true;
+              }},
+              [] {
+                  CConfBGMExItemDlg item;
+                  item.device = 0;
+                  item.DoModal(nullptr);
+              });
+    EXPECT_EQ(listed, (std::vector<std::wstring>{first, second, first}));
+    ASSERT_EQ(menuItems.size(), 3u);
+    EXPECT_EQ(menuItems[0], AuditionName(first));
+    EXPECT_EQ(selected, 2);
+}
+
 TEST(MusicAuditionInFolder, PlaysThroughTheFakeBass)
 {
     if (audio_test::InChild())
         GTEST_SKIP();
     audio_test::ProgramFolder folder(L"config-audition", {audio_test::kBass});
     EXPECT_TRUE(folder.RunChild("MusicAuditionChild.ASceneWithAMapIdPlaysTheFirstFolderThatHoldsItsFile"));
+}
+
+TEST(MusicAuditionInFolder, DropsAndTheNearestItemThroughTheFakeBass)
+{
+    if (audio_test::InChild())
+        GTEST_SKIP();
+    audio_test::ProgramFolder folder(L"config-drops", {audio_test::kBass});
+    EXPECT_TRUE(folder.RunChild("MusicAuditionChild.DroppedFilesAreListedEachTimeAndARightClickBelowThemTakesTheLast"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "common/hub.h"
+#include "common/settings_store.h"
 #include "common/texts.h"
 #include "common/zcsv_table.h"
 #include "config/dialogs/conf_bgmex_dlg.h"
@@ -210,23 +211,34 @@ TEST_F(BGMExDialogTest, AFailedSaveKeepsTheDialogOpenAndWritesNoSettingAndNoBit)
     EXPECT_EQ(ReloadSlot(), 0);
 }
 
-// A drop of files in the shell's format onto a window.
-void DropFiles(HWND target, const std::vector<std::wstring>& paths)
+TEST_F(BGMExDialogTest, ASettingThatCannotBeWrittenKeepsTheDialogOpenWithTheOldValueAndNoBit)
 {
-    size_t chars = 1;
-    for (const std::wstring& path : paths)
-        chars += path.size() + 1;
-    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
-    for (const std::wstring& path : paths) {
-        wmemcpy(text, path.c_str(), path.size());
-        text += path.size() + 1;
-    }
-    GlobalUnlock(memory);
-    SendMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    WriteTable("#column,Orgfile,Month,Day,Hour,Playlist\r\nx.mid,*,*,*,\r\n");
+    WriteToolFile(L"Qvt.ini", "[OstrinVadavuvu_v5]\r\nenMusicVadavuvu_NoReplace=0\r\n");
+    SetFileAttributesW(ToolFile(L"Qvt.ini").c_str(), FILE_ATTRIBUTE_READONLY);
+    const int savedValue = Settings.enMusicVadavuvu_NoReplace;
+    Settings.enMusicVadavuvu_NoReplace = 0;
+    bool stayedOpen = false;
+    int valueAfterOk = -1;
+    RunScript({[&] {
+                  auto* dialog = Open<CConfBGMExDlg>();
+                  if (!dialog)
+                      return false;
+                  SendMessageW(dialog->Item(CConfBGMExDlg::kNoReplaceCheck), BM_SETCHECK, BST_CHECKED, 0);
+                  Click(*dialog, IDOK);
+                  stayedOpen = Open<CConfBGMExDlg>() != nullptr && IsWindowVisible(dialog->Hwnd());
+                  valueAfterOk = Settings.enMusicVadavuvu_NoReplace;
+                  Click(*dialog, IDCANCEL);
+                  return true;
+              }},
+              OpenEditor);
+    SetFileAttributesW(ToolFile(L"Qvt.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+    Settings.enMusicVadavuvu_NoReplace = savedValue;
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(valueAfterOk, 0);
+    EXPECT_FALSE(boxes->Boxes().empty());
+    EXPECT_EQ(IniValue(L"enMusicVadavuvu_NoReplace"), L"0");
+    EXPECT_EQ(ReloadSlot(), 0);
 }
 
 TEST_F(BGMExDialogTest, RowDialogSelectsAKnownTargetTogglesGridsAndReportsRejectedDrops)

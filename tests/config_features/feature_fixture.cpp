@@ -1,6 +1,7 @@
 #include "tests/config_features/feature_fixture.h"
 
 #include <objbase.h>
+#include <shlobj.h>
 
 #include "common/hub.h"
 #include "common/settings_store.h"
@@ -226,6 +227,25 @@ std::vector<std::wstring> ListBoxItems(HWND listBox)
         items.push_back(buffer);
     }
     return items;
+}
+
+// A drop of files in the shell's format onto a window.
+void DropFiles(HWND target, const std::vector<std::wstring>& paths)
+{
+    size_t chars = 1;
+    for (const std::wstring& path : paths)
+        chars += path.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
+    for (const std::wstring& path : paths) {
+        wmemcpy(text, path.c_str(), path.size());
+        text += path.size() + 1;
+    }
+    GlobalUnlock(memory);
+    SendMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
 }
 
 } // namespace feature_test

@@ -74,4 +74,7 @@ struct MenuScope {
     static std::vector<std::wstring> items;
 };
 
+// A drop of files in the shell's format onto a window.
+void DropFiles(HWND target, const std::vector<std::wstring>& paths);
+
 } // namespace feature_test
