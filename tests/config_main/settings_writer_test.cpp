@@ -2,6 +2,7 @@
 // completed leaves the file as it was.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "config/settings_writer.h"
@@ -71,8 +72,8 @@ public:
         watch_ = FindFirstChangeNotificationW(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
         if (letGo)
             thread_ = std::thread([this, temporary = path + L".tmp"] {
-                while (GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES) {
-                    WaitForSingleObject(watch_, 5000);
+                while (!stop_ && GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES) {
+                    WaitForSingleObject(watch_, 100);
                     FindNextChangeNotification(watch_);
                 }
                 CloseHandle(file_);
@@ -81,6 +82,7 @@ public:
     }
     ~HeldReader()
     {
+        stop_ = true; // the writer has given up: never wait for a file that will not come
         if (thread_.joinable())
             thread_.join();
         if (file_ != INVALID_HANDLE_VALUE)
@@ -93,6 +95,7 @@ private:
     std::wstring folder_;
     HANDLE file_ = INVALID_HANDLE_VALUE;
     HANDLE watch_ = INVALID_HANDLE_VALUE;
+    std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 

@@ -2,6 +2,7 @@
 // however few cells it has.
 #include "tests/config_tables/tables_fixture.h"
 
+#include "common/settings_store.h"
 #include "config/dialogs/feature_openers.h"
 
 using namespace tables_test;
@@ -30,6 +31,8 @@ class CommentRows : public TablesTest {};
 
 TEST_F(CommentRows, ComeBackAsTheyStoodInEveryTableDialog)
 {
+    // The music rules' OK also writes a setting.
+    Settings.SetLocation(kSettingsSection, TablePath(L"Qvt.ini"));
     for (const TableCase& table : kCases) {
         SCOPED_TRACE(Utf8(table.file));
         const std::string rows = std::string("#my own comment row\r\n") + table.rule + "#two,cells\r\n";
@@ -38,6 +41,7 @@ TEST_F(CommentRows, ComeBackAsTheyStoodInEveryTableDialog)
             DialogScript script({[](CDialogBase& dialog) { Click(dialog, IDOK); }});
             table.open();
         });
+        EXPECT_TRUE(boxes->Boxes().empty());
         std::string saved = ReadTable(table.file);
         EXPECT_NE(saved.find("\r\n#my own comment row\r\n"), std::string::npos) << saved;
         EXPECT_NE(saved.find("\r\n#two,cells\r\n"), std::string::npos) << saved;
