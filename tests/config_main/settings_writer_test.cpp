@@ -62,7 +62,10 @@ TEST(SettingsWriter, AFolderThatDoesNotExistFails)
 namespace {
 
 // A reader of "Qvt.ini" that opened it without delete sharing, as most programs open a file to
-// read it; it lets go once the writer's temporary file appears beside it, or never.
+// read it; it lets go a moment after the writer's temporary file appears beside it, or never.
+// The moment is what the reader does, not a wait for the writer: the writer renames within a few
+// milliseconds of writing, so a reader holding on for a tenth of a second is always in its way.
+constexpr DWORD kMoment = 100;
 class HeldReader {
 public:
     HeldReader(const std::wstring& folder, const std::wstring& path, bool letGo) : folder_(folder)
@@ -76,6 +79,9 @@ public:
                     WaitForSingleObject(watch_, 100);
                     FindNextChangeNotification(watch_);
                 }
+                // The reader keeps the file a moment longer, past the writer's first rename.
+                if (!stop_)
+                    Sleep(kMoment);
                 CloseHandle(file_);
                 file_ = INVALID_HANDLE_VALUE;
             });
