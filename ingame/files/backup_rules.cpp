@@ -95,6 +95,11 @@ bool IsLeftOutOfCopy(std::wstring_view fileName)
            SameNoCase(fileName, L"Qvt_SaveBackup.jpg");
 }
 
+bool IsToolFileOfSaveFolder(std::wstring_view fileName)
+{
+    return IsLeftOutOfCopy(fileName) || SameNoCase(fileName, L"Qvt_EquipSet.ini");
+}
+
 FreeSpaceVerdict JudgeFreeSpace(bool queried, uint64_t bytesFreeToCaller)
 {
     if (!queried)

@@ -39,6 +39,8 @@ std::vector<std::wstring> RotationVictims(std::vector<std::wstring> names, std::
 
 // Files of the save folder that the copy into folder 0 leaves out (the library's own, any case).
 bool IsLeftOutOfCopy(std::wstring_view fileName);
+// The tool's own files that live in a save folder (any case): writing one is no save of the game.
+bool IsToolFileOfSaveFolder(std::wstring_view fileName);
 
 // The outcome of the free-space check of a save folder: 4 GiB or more free is enough.
 enum class FreeSpaceVerdict { Enough, QueryFailed, TooLittle };

@@ -51,7 +51,12 @@ bool IsSaveFileWrite(LPCWSTR name, DWORD access, wchar_t (&full)[MAX_PATH], Save
     DWORD length = GetFullPathNameW(name, MAX_PATH, full, nullptr);
     if (length == 0 || length >= MAX_PATH)
         return false;
-    return IsFolderOrBelow(FolderPart(full), names.characterSaveFolder);
+    // The tool's own files there (the equipment sets above all, whose profile writes may pass this
+    // detour) are no save: they neither start a backup nor get a mirror.
+    const std::wstring_view path(full, length);
+    const std::wstring_view folder = FolderPart(path);
+    return IsFolderOrBelow(folder, names.characterSaveFolder) &&
+           !IsToolFileOfSaveFolder(path.substr(folder.size() + 1));
 }
 
 // False (and the feature off for the rest of the run, "Qvt.ini" untouched) when the save folder's

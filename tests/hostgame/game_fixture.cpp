@@ -213,6 +213,8 @@ GameRunResult RunGame(const std::wstring& folderPath, const GameRunOptions& opti
         options.probeReloadBits ? L"--reload-bits " + std::to_wstring(options.probeReloadBits) : std::wstring();
     if (!options.probeSearchWord.empty())
         probeArguments += L" --search-word \"" + options.probeSearchWord + L"\"";
+    if (options.probeEquipSetMenu)
+        probeArguments += L" --equipset-menu 1";
     if (options.withProbe && !probe.Start(desktop, folder / L"probe.log", options.probeLanguage, probeArguments))
         return run;
 

@@ -24,6 +24,7 @@ struct GameRunOptions {
     bool withProbe = true;      // start the probe (the hub) before the game
     long probeReloadBits = 0;   // the probe's slot 8 when it is ready (--reload-bits)
     std::wstring probeSearchWord; // a shown quick-search field holding this word (--search-word)
+    bool probeEquipSetMenu = false; // a shown equipment-set menu in slot 20 (--equipset-menu 1)
     // Further files of the tool folder (the tables): name and bytes.
     std::vector<std::pair<std::wstring, std::string>> toolFiles;
     std::wstring probeLanguage = L"en";

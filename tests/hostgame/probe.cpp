@@ -2,6 +2,7 @@
 // its slots and mailboxes, and the companion dialogs the library finds by caption. It pumps
 // messages (slot writes from another process wait for that under Wine) and logs what arrives:
 //   probe.exe <log file> [--lang en|ja] [--ready-event name] [--reload-bits n] [--search-word w]
+//             [--equipset-menu 1]
 // Log lines: "window <name> <hwnd>" for each companion, "ready hub <hwnd>", "slot <offset> <value>" on each change, "copydata <window>
 // <dwData> <cbData> <hex bytes>", "command <id>", "message <number> <wParam> <lParam>",
 // "hotkey <window> <id>", "settext <box> <text>". A WM_CLOSE to the hub ends it.
@@ -190,6 +191,13 @@ int wmain(int argc, wchar_t** argv)
                                   nullptr, nullptr, nullptr);
         SetWindowLongW(g_hub, HUB_QUICKSEARCH_EDIT, WindowToSlot(edit));
         log.Line("window quicksearch %lu", static_cast<unsigned long>(WindowToSlot(edit)));
+    }
+    // The launcher's equipment-set menu, shown: the library then takes a command from slot 24.
+    if (Argument(argc, argv, L"--equipset-menu") == L"1") {
+        HWND menu = CreateWindowW(L"STATIC", L"equipment sets", WS_OVERLAPPED | WS_VISIBLE, 200, 300, 200, 60, nullptr,
+                                  nullptr, nullptr, nullptr);
+        SetWindowLongW(g_hub, HUB_EQUIPSET_HWND, WindowToSlot(menu));
+        log.Line("window equipset %lu", static_cast<unsigned long>(WindowToSlot(menu)));
     }
     PollSlots();
     SetTimer(g_hub, kSlotTimer, kSlotPollMs, nullptr);

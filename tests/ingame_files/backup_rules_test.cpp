@@ -130,6 +130,15 @@ TEST(BackupRules, TheLibrarysOwnFilesStayOutOfTheCopy)
         EXPECT_FALSE(IsLeftOutOfCopy(name));
 }
 
+TEST(BackupRules, TheToolsOwnFilesInTheSaveFolderAreNoSave)
+{
+    for (const wchar_t* name : {L"Qvt_EquipSet.ini", L"QVT_EQUIPSET.INI", L"Qvt_SaveChain.ini", L"qvt_savebackup.ini",
+                                L"Qvt_SaveBackup.jpg"})
+        EXPECT_TRUE(IsToolFileOfSaveFolder(name)) << static_cast<int>(name[4]);
+    for (const wchar_t* name : {L"gdata.s1", L"adata.s1", L"Qvt_EquipSet.ini.bak", L"EquipSet.ini", L""})
+        EXPECT_FALSE(IsToolFileOfSaveFolder(name));
+}
+
 TEST(BackupRules, FourGibibytesFreeAreEnough)
 {
     EXPECT_EQ(JudgeFreeSpace(false, 1ull << 40), FreeSpaceVerdict::QueryFailed);
