@@ -33,6 +33,7 @@ TextStages TheTextStages = {
 };
 
 QuickSearchMark TheQuickSearchMark;
+TextColorRestore TheTextColorRestore;
 
 bool IsHiddenNoPartyText(HDC dc, std::string_view text)
 {
@@ -109,7 +110,12 @@ LONG DispatchTabbedTextOutA(TabbedTextOutFunction trueFunction, HDC dc, int x, i
         // Nothing may unwind into the game's frames; the text is drawn as the game asked.
         result = trueFunction(dc, x, y, text, count, tabCount, tabPositions, tabOrigin);
     }
-    // A mark belongs to the text it was set for, also when a stage drew that text itself.
+    // A mark and a changed colour belong to the text they were set for, also when a stage drew
+    // that text itself.
     TheQuickSearchMark = QuickSearchMark{};
+    if (TheTextColorRestore.dc != nullptr) {
+        SetTextColor(TheTextColorRestore.dc, TheTextColorRestore.color);
+        TheTextColorRestore = TextColorRestore{};
+    }
     return result;
 }

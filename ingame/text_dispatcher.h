@@ -52,6 +52,14 @@ struct QuickSearchMark {
 };
 extern QuickSearchMark TheQuickSearchMark;
 
+// The game's text colour that a stage changed for one text which the game then draws itself: put
+// back once the text is drawn, since the game may draw its next texts without setting a colour.
+struct TextColorRestore {
+    HDC dc = nullptr;
+    COLORREF color = 0;
+};
+extern TextColorRestore TheTextColorRestore;
+
 using TabbedTextOutFunction = LONG(WINAPI*)(HDC, int, int, LPCSTR, int, int, const INT*, int);
 
 // The whole dispatch for one text; `trueFunction` is the game's own TabbedTextOutA.

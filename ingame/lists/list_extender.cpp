@@ -110,10 +110,13 @@ ItemRowSwitches CurrentRowSwitches()
 }
 
 // The game draws item names it has identified in this colour; the user's colour replaces it.
-void RecolourIdentified(HDC dc, COLORREF identifiedColor)
+// True when the text colour was changed (it was the game's identified colour).
+bool RecolourIdentified(HDC dc, COLORREF identifiedColor)
 {
-    if (Settings.enColorizeIdentifiedItem && identifiedColor != kNoColor && GetTextColor(dc) == kGameIdentifiedColor)
-        SetTextColor(dc, identifiedColor);
+    if (!Settings.enColorizeIdentifiedItem || identifiedColor == kNoColor || GetTextColor(dc) != kGameIdentifiedColor)
+        return false;
+    SetTextColor(dc, identifiedColor);
+    return true;
 }
 
 } // namespace
@@ -188,7 +191,9 @@ int CListVadavuvu::EquipmentRow(HDC dc, int x, int y, const char* text, int coun
         return 1;
     if (row == state.selectedRow && state.selectedRow >= 0)
         SendItemInfo(state.EquippedItemOfRow(ListIndexOf(state.page, state.selectedRow)), text, count);
-    RecolourIdentified(dc, identifiedColor);
+    // The game draws the name in the new colour; its own colour is put back after that draw.
+    if (RecolourIdentified(dc, identifiedColor))
+        TheTextColorRestore = TextColorRestore{dc, kGameIdentifiedColor};
     if (QuickSearchFieldVisible())
         MatchQuickSearch(dc, text, count);
     bool shown = Settings.enEnchantFinder && DrawEnchantFinder(dc, x, y, item);

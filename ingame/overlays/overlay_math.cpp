@@ -139,6 +139,11 @@ uint32_t QuickSearchPulseColor(uint32_t timeMs, uint32_t color1, uint32_t color2
 {
     double s = std::sin(6.2831853 * (timeMs % 1800) / 1800);
     double d = 100 * s;
+    // "No background" cannot be blended: a colour of -1 that takes part in the blend keeps the mark
+    // without a background, where its bytes would otherwise turn into white.
+    const uint32_t target = d < 0 ? color1 : color3;
+    if ((color2 == kNoPulseColor && d > -100 && d < 100) || (target == kNoPulseColor && d != 0))
+        return kNoPulseColor;
     uint32_t color = 0;
     for (int shift = 0; shift <= 16; shift += 8)
         color |= PulseChannel(d, (color1 >> shift) & 0xFF, (color2 >> shift) & 0xFF, (color3 >> shift) & 0xFF) << shift;

@@ -52,7 +52,9 @@ bool IsFullFrameBlit(int x, int y, int width, int height, int sourceX, int sourc
 int FormatFrameRate(char* buffer, size_t size, uint32_t frames, uint32_t elapsedMs);
 
 // The pulsing background of quick-search marks at `timeMs`: from colour 2 to colour 3 and back,
-// then to colour 1 and back, once every 1800 ms. Colours are 0x00BBGGRR.
+// then to colour 1 and back, once every 1800 ms. Colours are 0x00BBGGRR; kNoPulseColor (-1) is no
+// background, and so is every blend that a colour of -1 takes part in.
+constexpr uint32_t kNoPulseColor = 0xFFFFFFFFu;
 uint32_t QuickSearchPulseColor(uint32_t timeMs, uint32_t color1, uint32_t color2, uint32_t color3);
 
 // ---- weight graph ----

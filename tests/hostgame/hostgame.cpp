@@ -251,6 +251,12 @@ void CmdColor(const ScenarioLine& line)
     Result("color %06lX", rgb);
 }
 
+void CmdTextColor(const ScenarioLine&)
+{
+    COLORREF color = GetTextColor(g_game.backDC);
+    Result("textcolor %02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
 void CmdText(const ScenarioLine& line)
 {
     std::string text = RestAfterWords(line, 2);
@@ -549,7 +555,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"window", CmdWindow, false},   {"title", CmdTitle, true},       {"font", CmdFont, true},
-    {"color", CmdColor, true},      {"text", CmdText, true},         {"clear", CmdClear, true},
+    {"color", CmdColor, true},      {"textcolor", CmdTextColor, true}, {"text", CmdText, true},
+    {"clear", CmdClear, true},
     {"positions", CmdPositions, true}, {"fill", CmdFill, true},      {"move", CmdMove, true},
     {"frame", CmdFrame, true},      {"pixel", CmdPixel, true},       {"pump", CmdPump, false},
     {"plugins", CmdPlugins, false}, {"gfini", CmdGfini, false},      {"zopen", CmdZOpen, false},

@@ -269,6 +269,47 @@ TEST(ListEndToEnd, TheRowHoldingTheSearchWordIsDrawnInTheMarkColour)
     EXPECT_EQ(Drawn(run, "text", 134, 143)[0], "draw text 134 143 FFFFFF 1 FFFFFF Dagger      ");
 }
 
+TEST(ListEndToEnd, WithoutMarkColoursTheMarkedRowStaysWithoutABackgroundAfterFrames)
+{
+    // The three colours "no background": the file missing, or each one "Nothing". A full frame
+    // blends the mark colour from them before the row is drawn.
+    const std::vector<std::vector<std::pair<std::wstring, std::string>>> tables = {
+        {}, {{L"QuickSearch.zcsv", Utf8Zcsv("#option,BkColor1:Nothing,BkColor2:Nothing,BkColor3:Nothing\r\n")}}};
+    for (const auto& files : tables) {
+        const GameTexts& texts = Texts();
+        std::string s = GameStart(texts) + ItemListTitle(texts);
+        s += "frame\ntext 134 124 Long Sword\nframe\ntext 134 124 Long Sword\n";
+        GameRunResult run = RunLists(L"lists-search-none", s, {}, files, L"Sword");
+        ASSERT_EQ(run.exitCode, 5) << run.Dump();
+        ASSERT_FALSE(GameRunResult::Find(run.probeLog, "window quicksearch ").empty()) << run.Dump();
+        EXPECT_EQ(Drawn(run, "text", 134, 124),
+                  std::vector<std::string>(2, "draw text 134 124 FFFFFF 1 FFFFFF Long Sword      "))
+            << files.size() << "\n" << run.Dump();
+    }
+}
+
+TEST(ListEndToEnd, AnIdentifiedEquipmentRowLeavesTheGamesColourForItsNextTexts)
+{
+    const GameTexts& texts = Texts();
+    std::string s = GameStart(texts);
+    // List index 0 names the player's character word 120, which holds item 7.
+    s += "setword cdata 120 10008\nlistindex 0 120\n";
+    s += "color FFFFFF\ntext 300 41 " + std::string(texts.equipTitle) + "\n";
+    s += "text 40 80 " + std::string(texts.equipHeader) + "\n"; // rows at x 134, from y 104
+    s += "clear\ncolor 0A2878\ntext 134 104 HHHH\ntextcolor\n";
+    // The game drew the name in the identified colour: some pixel of its letters shows it.
+    for (int y = 106; y < 118; ++y)
+        for (int x = 134; x < 150; ++x)
+            s += "pixel " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    GameRunResult run = RunLists(L"lists-equipment-colour", s, {"enItemInfo=1", "enColorizeIdentifiedItem=1"});
+    ASSERT_EQ(run.exitCode, 5) << run.Dump();
+    EXPECT_EQ(GameRunResult::Find(run.result, "textcolor "), "textcolor 0A2878") << run.Dump();
+    int identified = 0;
+    for (const std::string& line : GameRunResult::All(run.result, "pixel "))
+        identified += line.size() > 6 && line.compare(line.size() - 6, 6, "0000BF") == 0;
+    EXPECT_GT(identified, 0) << run.Dump();
+}
+
 TEST(ListEndToEnd, EquipmentOfThePartyMemberNamedAboveTheList)
 {
     // Japanese owner line at T - 32: the game must be Japanese.

@@ -157,6 +157,29 @@ TEST(OverlayMath, PulseColourReachesEachQuickSearchColour)
     }
 }
 
+TEST(OverlayMath, PulseColourWithoutABackgroundStaysWithout)
+{
+    const uint32_t none = kNoPulseColor, c1 = 0x102030, c2 = 0x405060, c3 = 0xC0D0E0;
+    const uint32_t blend = 0x1000000; // no colour: the half without -1 blends as ever
+    struct Case {
+        uint32_t time, color1, color2, color3, expected;
+    } cases[] = {
+        {0, none, none, none, none},  {225, none, none, none, none}, {1350, none, none, none, none},
+        {0, c1, none, c3, none},      {225, c1, none, c3, none},     {450, c1, none, c3, c3},
+        {1350, c1, none, c3, c1},     {225, c1, c2, none, none},     {450, c1, c2, none, none},
+        {1125, c1, c2, none, blend},  {0, c1, c2, none, c2},         {1125, none, c2, c3, none},
+        {225, none, c2, c3, blend},
+    };
+    for (const Case& c : cases) {
+        uint32_t expected = c.expected;
+        if (expected == blend)
+            expected = QuickSearchPulseColor(c.time, c.color1 == none ? c1 : c.color1, c.color2,
+                                             c.color3 == none ? c3 : c.color3);
+        EXPECT_EQ(QuickSearchPulseColor(c.time, c.color1, c.color2, c.color3), expected)
+            << c.time << " " << std::hex << c.color1 << " " << c.color2 << " " << c.color3;
+    }
+}
+
 TEST(OverlayMath, BurdenLevels)
 {
     struct Case {
