@@ -378,6 +378,8 @@ int CListVadavuvu::DrawSkillColumns(HDC dc, int x, int y, const char* text, int 
 void CListVadavuvu::DrawPotentialColumn(HDC dc, int x, int y, const char* text, int count)
 {
     columnState = 5;
+    // The bonus belongs to this row: a level of none of the forms shows none on its "*" text.
+    skillBonus = 0;
     const std::string_view drawn = DrawnText(text, count);
     const SkillLevel level = ParseSkillLevel(drawn);
     lastResult = 0;

@@ -39,7 +39,8 @@ constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Digits that fit an int, read into `value`; false for an empty run or a number past the range.
+// ASCII digits that fit an int, read into `value`; false for an empty run, any other character
+// (full-width digits too) or a number past the range.
 template <typename Char>
 bool ReadDigits(const Char* begin, const Char* end, int& value)
 {
@@ -47,6 +48,8 @@ bool ReadDigits(const Char* begin, const Char* end, int& value)
         return false;
     long long v = 0;
     for (const Char* p = begin; p != end; ++p) {
+        if (*p < Char('0') || *p > Char('9'))
+            return false;
         v = v * 10 + (*p - '0');
         if (v > INT_MAX)
             return false;
@@ -61,17 +64,18 @@ bool EndsWith(std::string_view text, std::string_view tail)
 }
 
 // The item-name patterns are compiled once and never destroyed: a text may still be drawn while the
-// library's statics are being torn down.
+// library's statics are being torn down. Their numbers are ASCII digits only: a wide \d also
+// takes full-width digits, which no gold amount of the game is written with.
 const std::wregex& BillPattern()
 {
     static const std::wregex* pattern =
-        new std::wregex(L"(\u2605)(\\d+)(gold\u306e\u8acb\u6c42\u66f8)", std::regex::ECMAScript);
+        new std::wregex(L"(\u2605)([0-9]+)(gold\u306e\u8acb\u6c42\u66f8)", std::regex::ECMAScript);
     return *pattern;
 }
 
 const std::wregex& CoinPattern()
 {
-    static const std::wregex* pattern = new std::wregex(L"(\\d+)(\u679a\u306e\u91d1\u8ca8)", std::regex::ECMAScript);
+    static const std::wregex* pattern = new std::wregex(L"([0-9]+)(\u679a\u306e\u91d1\u8ca8)", std::regex::ECMAScript);
     return *pattern;
 }
 

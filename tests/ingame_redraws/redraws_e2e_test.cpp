@@ -338,6 +338,8 @@ TEST(RedrawsEndToEnd, SkillLevelsRealignedWithTheBonus)
     s += Text(134, 124, "Cooking") + Text(250, 124, "12.345+3(150%)") + Text(330, 124, "*");
     s += Text(134, 143, "Mining") + Text(250, 143, "12.345(80%)");
     s += Text(134, 162, "Fishing") + Text(250, 162, "12.345+3(150%)") + Text(330, 162, "*");
+    // A level of none of the three forms after a row with a bonus: its own row has no bonus.
+    s += Text(134, 181, "Smithing") + Text(250, 181, "12.345") + Text(330, 181, "*");
     GameRunResult run = RunRedraws(L"redraws-skills", s, {"enListVadavuvu=1"}, {{L"ListColor.zcsv", Utf8Zcsv(kListColors)}});
     ExpectRan(run);
 
@@ -355,6 +357,8 @@ TEST(RedrawsEndToEnd, SkillLevelsRealignedWithTheBonus)
     EXPECT_EQ(ColourAt(run, 292, 162), "FF0000");
     EXPECT_EQ(TextsAt(run, 330, 162), std::vector<std::string>{"+   3"});
     EXPECT_TRUE(DrawnAt(run, 250, 162).empty());
+    EXPECT_TRUE(DrawnAt(run, 250, 181).empty()) << "a level of no form is not drawn";
+    EXPECT_EQ(TextsAt(run, 330, 181), std::vector<std::string>{"*"}) << "no bonus left from the row before";
 }
 
 TEST(RedrawsEndToEnd, SheetPageOpensWithEndAndShowsLuck)

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/text_convert.h"
 #include "common/text_helpers.h"
 #include "ingame/redraws/text_redraws.h"
 
@@ -100,11 +101,16 @@ TEST(TextRedraws, GoldBillsAndCoinsInItemNames)
         {L"12345gold\u306e\u8acb\u6c42\u66f8", L""},        // no star: not a bill
         {L"\u91d1\u8ca8", L""},
         {L"99999999999\u679a\u306e\u91d1\u8ca8", L""},
+        // Only ASCII digits are an amount: full-width and other digits are left to the game.
+        {L"\u2605\uff11\uff12gold\u306e\u8acb\u6c42\u66f8", L""},
+        {L"\u2605" L"1\uff12gold\u306e\u8acb\u6c42\u66f8", L""},
+        {L"\uff11\uff10\uff10\uff10\u679a\u306e\u91d1\u8ca8", L""},
+        {L"\u0661\u0662\u679a\u306e\u91d1\u8ca8", L""},
     };
     for (const Case& c : cases) {
         wchar_t out[64];
         size_t length = RewriteGoldItemName(c.name, out, 64);
-        EXPECT_EQ(std::wstring(out, length), c.rewritten);
+        EXPECT_EQ(std::wstring(out, length), c.rewritten) << WideToUtf8(c.name);
     }
     EXPECT_TRUE(MayBeGoldItemName("1000\x96\x87\x82\xcc\x8b\xe0\x89\xdd"));
     EXPECT_FALSE(MayBeGoldItemName("Long Sword"));
