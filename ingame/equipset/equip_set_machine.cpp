@@ -119,6 +119,14 @@ std::string EquipSetEntryKey(int set, int slot)
     return key;
 }
 
+int HintWidthLetters(std::wstring_view hint)
+{
+    int letters = 0;
+    for (wchar_t c : hint)
+        letters += (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F)) ? 1 : 2; // ASCII and half-width kana: one byte
+    return letters;
+}
+
 std::string CutToWholeCharacters(std::string_view text, size_t maxBytes, bool japanese)
 {
     const size_t nul = text.find('\0');

@@ -48,6 +48,10 @@ std::string EquipSetEntryKey(int set, int slot);
 // Japanese game).
 std::string CutToWholeCharacters(std::string_view text, size_t maxBytes, bool japanese);
 
+// The hint box's width in letters: the hint's bytes in the game's double-byte code page (a
+// full-width character counts two), whatever code page the system uses.
+int HintWidthLetters(std::wstring_view hint);
+
 // What the machine needs of the game, the launcher and the files.
 class CEquipSetWorld {
 public:

@@ -3,7 +3,6 @@
 #include <mmsystem.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -158,13 +157,13 @@ private:
 
 void CGameEquipSetWorld::DrawHint(int x, int y)
 {
-    char text[128] = {};
-    WideCharToMultiByte(CP_ACP, 0, kHint.Current().c_str(), -1, text, sizeof text, nullptr, nullptr);
-    const int length = static_cast<int>(std::strlen(text));
+    // Drawn as wide text: in the ANSI code page of any system but a Japanese one the arrow and the
+    // Japanese hint would turn into "?".
+    const std::wstring& text = kHint.Current();
     ABCFLOAT abc{};
     GetCharABCWidthsFloatA(dc_, 'a', 'a', &abc);
     const float letter = abc.abcfA + abc.abcfB + abc.abcfC;
-    const int width = static_cast<int>((letter < 0 ? -letter : letter) * static_cast<float>(length));
+    const int width = static_cast<int>((letter < 0 ? -letter : letter) * static_cast<float>(HintWidthLetters(text)));
     const int left = x + 320;
     const int top = y - 32;
     RECT box{left - 4, top - 4, left + width + 4, top + 11 + 4};
@@ -179,7 +178,7 @@ void CGameEquipSetWorld::DrawHint(int x, int y)
     SelectObject(dc_, oldBrush);
     DeleteObject(pen);
     DeleteObject(brush);
-    TextOutA(dc_, left, top, text, length);
+    TextOutW(dc_, left, top, text.c_str(), static_cast<int>(text.size()));
 }
 
 // Reached from the text detour, also after the library's statics are gone.

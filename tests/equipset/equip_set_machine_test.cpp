@@ -275,6 +275,15 @@ TEST(EquipSetRules, CutsKeepWholeCharacters)
     EXPECT_EQ(CutToWholeCharacters(std::string("ab\0cd", 5), 10, true), "ab");
 }
 
+TEST(EquipSetRules, HintWidthCountsFullWidthCharactersTwice)
+{
+    EXPECT_EQ(HintWidthLetters(L""), 0);
+    EXPECT_EQ(HintWidthLetters(L"NUM6 [Menu]"), 11);
+    EXPECT_EQ(HintWidthLetters(L"\u2192, NUM6 [Equip Set Menu]"), 25);
+    EXPECT_EQ(HintWidthLetters(L"[\u88c5\u5099\u30bb\u30c3\u30c8]"), 12);
+    EXPECT_EQ(HintWidthLetters(L"\uff71\uff72"), 2) << "half-width kana are one byte";
+}
+
 TEST(EquipSetMachine, ArmsOnlyWithRightReleasedAndOpensTheMenuWithRight)
 {
     CEquipSetMachine machine;
