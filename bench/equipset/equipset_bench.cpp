@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/frames.h"
 #include "tests/hostgame/game_fixture.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 constexpr int kWarmFrames = 50;
 constexpr int kFrames = 600;
 
-double FrameMicroseconds(const wchar_t* name, bool equipSets, bool ready)
+bench::FrameFigures FrameFigures(const wchar_t* name, bool equipSets, bool ready)
 {
     qvt_test::TempDir folder(name);
     qvt_test::GameRunOptions options;
@@ -37,22 +38,21 @@ double FrameMicroseconds(const wchar_t* name, bool equipSets, bool ready)
     std::string line = qvt_test::GameRunResult::Find(run.result, prefix);
     if (run.exitCode != 0 || line.empty()) {
         std::printf("run failed:\n%s\n", run.Dump().c_str());
-        return -1;
+        return {};
     }
-    return std::atof(line.c_str() + prefix.size());
+    return bench::ParseFrameFigures(line.c_str() + prefix.size());
 }
 
 } // namespace
 
 int main()
 {
-    const double off = FrameMicroseconds(L"bench-equipset-off", false, false);
-    const double unknown = FrameMicroseconds(L"bench-equipset-unknown", true, false);
-    const double ready = FrameMicroseconds(L"bench-equipset-ready", true, true);
-    auto ratio = [&](double value) { return off > 0 ? value / off : 0.0; };
-    std::printf("frame of 60 texts + BitBlt with the library, mean of %d frames\n", kFrames);
-    std::printf("  equipment sets off:                  %8.1f us\n", off);
-    std::printf("  equipment sets on, layout unknown:   %8.1f us  ratio %.3f\n", unknown, ratio(unknown));
-    std::printf("  equipment sets on, machine ready:    %8.1f us  ratio %.3f\n", ready, ratio(ready));
-    return off > 0 && unknown > 0 && ready > 0 ? 0 : 1;
+    const bench::FrameFigures off = FrameFigures(L"bench-equipset-off", false, false);
+    const bench::FrameFigures unknown = FrameFigures(L"bench-equipset-unknown", true, false);
+    const bench::FrameFigures ready = FrameFigures(L"bench-equipset-ready", true, true);
+    std::printf("frame of 60 texts + BitBlt with the library, %d frames\n", kFrames);
+    bench::PrintFrameRow("equipment sets off:", off);
+    bench::PrintFrameRow("equipment sets on, layout unknown:", unknown, &off);
+    bench::PrintFrameRow("equipment sets on, machine ready:", ready, &off);
+    return off.Valid() && unknown.Valid() && ready.Valid() ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/frames.h"
 #include "tests/hostgame/game_fixture.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 constexpr int kWarmFrames = 50;
 constexpr int kFrames = 600;
 
-double FrameMicroseconds(const wchar_t* name, bool withLibrary, bool slotReads, bool commas = false)
+bench::FrameFigures FrameFigures(const wchar_t* name, bool withLibrary, bool slotReads, bool commas = false)
 {
     qvt_test::TempDir folder(name);
     qvt_test::GameRunOptions options;
@@ -39,26 +40,25 @@ double FrameMicroseconds(const wchar_t* name, bool withLibrary, bool slotReads, 
     std::string line = qvt_test::GameRunResult::Find(run.result, prefix);
     if (run.exitCode != 0 || line.empty()) {
         std::printf("run failed:\n%s\n", run.Dump().c_str());
-        return -1;
+        return {};
     }
-    return std::atof(line.c_str() + prefix.size());
+    return bench::ParseFrameFigures(line.c_str() + prefix.size());
 }
 
 } // namespace
 
 int main()
 {
-    double without = FrameMicroseconds(L"bench-text-without", false, false);
-    double with = FrameMicroseconds(L"bench-text-with", true, false);
-    double perText = FrameMicroseconds(L"bench-text-slotreads", true, true);
-    double commas = FrameMicroseconds(L"bench-text-commas", true, false, true);
-    std::printf("frame of 60 texts (10 log sentences on the message row) + BitBlt, mean of %d frames\n", kFrames);
-    std::printf("  without the library:                      %8.1f us\n", without);
-    std::printf("  with the library (slot polled, 50 ms):    %8.1f us  ratio %.3f\n", with,
-                without > 0 ? with / without : 0.0);
-    std::printf("  with the library + a slot read per text:  %8.1f us  ratio %.3f\n", perText,
-                without > 0 ? perText / without : 0.0);
-    std::printf("  with the library + thousands separators:  %8.1f us  ratio %.3f (to the library without them: %.3f)\n",
-                commas, without > 0 ? commas / without : 0.0, with > 0 ? commas / with : 0.0);
-    return without > 0 && with > 0 && commas > 0 ? 0 : 1;
+    const bench::FrameFigures without = FrameFigures(L"bench-text-without", false, false);
+    const bench::FrameFigures with = FrameFigures(L"bench-text-with", true, false);
+    const bench::FrameFigures perText = FrameFigures(L"bench-text-slotreads", true, true);
+    const bench::FrameFigures commas = FrameFigures(L"bench-text-commas", true, false, true);
+    std::printf("frame of 60 texts (10 log sentences on the message row) + BitBlt, %d frames\n", kFrames);
+    bench::PrintFrameRow("without the library:", without);
+    bench::PrintFrameRow("with the library (slot polled, 50 ms):", with, &without, 1.05);
+    bench::PrintFrameRow("with the library + a slot read per text:", perText, &without);
+    bench::PrintFrameRow("with the library + thousands separators:", commas, &without, 1.05);
+    std::printf("  thousands separators to the library without them: mean %.3f\n",
+                bench::Ratio(commas.mean, with.mean));
+    return without.Valid() && with.Valid() && commas.Valid() ? 0 : 1;
 }

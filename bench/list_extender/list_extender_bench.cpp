@@ -15,6 +15,7 @@
 #include "common/color_text.h"
 #include "common/zcsv_table.h"
 #include "ingame/lists/list_tables.h"
+#include "bench/frames.h"
 #include "tests/hostgame/game_fixture.h"
 
 namespace {
@@ -43,7 +44,7 @@ std::string FinderTable()
     return table;
 }
 
-double FrameMicroseconds(const wchar_t* name, bool switchesOn, bool searchPerRow)
+bench::FrameFigures FrameFigures(const wchar_t* name, bool switchesOn, bool searchPerRow)
 {
     qvt_test::TempDir folder(name);
     qvt_test::GameRunOptions options;
@@ -76,9 +77,9 @@ double FrameMicroseconds(const wchar_t* name, bool switchesOn, bool searchPerRow
     std::string line = qvt_test::GameRunResult::Find(run.result, prefix);
     if (run.exitCode != 0 || line.empty()) {
         std::printf("run failed:\n%s\n", run.Dump().c_str());
-        return -1;
+        return {};
     }
-    return std::atof(line.c_str() + prefix.size());
+    return bench::ParseFrameFigures(line.c_str() + prefix.size());
 }
 
 // 20 rows a frame through the label rules, compiled once or per evaluation.
@@ -142,15 +143,13 @@ void LabelSearch()
 
 int main()
 {
-    double off = FrameMicroseconds(L"bench-lists-off", false, false);
-    double on = FrameMicroseconds(L"bench-lists-on", true, false);
-    double perRow = FrameMicroseconds(L"bench-lists-perrow", true, true);
-    std::printf("item list of 20 rows + 10 log lines + BitBlt, mean of %d frames\n", kFrames);
-    std::printf("  extender switches off:                              %8.1f us\n", off);
-    std::printf("  switches on (quick-search field read per poll):      %8.1f us  ratio %.3f\n", on,
-                off > 0 ? on / off : 0.0);
-    std::printf("  switches on + field asked on every row (20 x 2 calls): %6.1f us  ratio %.3f\n", perRow,
-                off > 0 ? perRow / off : 0.0);
+    const bench::FrameFigures off = FrameFigures(L"bench-lists-off", false, false);
+    const bench::FrameFigures on = FrameFigures(L"bench-lists-on", true, false);
+    const bench::FrameFigures perRow = FrameFigures(L"bench-lists-perrow", true, true);
+    std::printf("item list of 20 rows + 10 log lines + BitBlt, %d frames\n", kFrames);
+    bench::PrintFrameRow("extender switches off:", off);
+    bench::PrintFrameRow("switches on (quick-search field read per poll):", on, &off, 1.20);
+    bench::PrintFrameRow("switches on + field asked on every row:", perRow, &off);
     LabelSearch();
-    return off > 0 && on > 0 ? 0 : 1;
+    return off.Valid() && on.Valid() ? 0 : 1;
 }

@@ -298,6 +298,8 @@ int wmain(int argc, wchar_t** argv)
                     spread.result.longest * 1e6);
     std::printf("burst: sender done after %.2f s, every line filed %.2f s later (%.0f lines per second overall)\n",
                 logBurst.wall, filing, kBurst / (logBurst.wall + filing));
+    std::printf("  filed after the sender / the sender's own time: %.2f (goal <= 1.00)\n",
+                logBurst.wall > 0 ? filing / logBurst.wall : 0.0);
     std::printf("lines answered 1: %d of %d; full log holds %d lines, extracted log %d\n", logBurst.delivered, kBurst,
                 LineCount(dlg.View(0)), LineCount(dlg.View(1)));
 

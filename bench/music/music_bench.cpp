@@ -12,6 +12,7 @@
 #include "common/folders.h"
 #include "common/records.h"
 #include "launcher/windows/music_player_dlg.h"
+#include "bench/frames.h"
 #include "tests/hostgame/game_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -63,7 +64,7 @@ double RequestMicroseconds(int ruleCount, const wchar_t* track)
     return Microseconds(start, end) / kRequests;
 }
 
-double FrameMicroseconds(const wchar_t* name, bool musicOn)
+bench::FrameFigures FrameFigures(const wchar_t* name, bool musicOn)
 {
     qvt_test::TempDir folder(name);
     qvt_test::GameRunOptions options;
@@ -87,11 +88,11 @@ double FrameMicroseconds(const wchar_t* name, bool musicOn)
     std::string line = qvt_test::GameRunResult::Find(run.result, prefix);
     if (run.exitCode != 0 || line.empty()) {
         std::printf("run failed:\n%s\n", run.Dump().c_str());
-        return -1;
+        return {};
     }
     if (musicOn && qvt_test::GameRunResult::Count(run.probeLog, "copydata music 0 ") != 1)
         std::printf("note: the vendor's track was not sent once; the flag may not be set\n");
-    return std::atof(line.c_str() + prefix.size());
+    return bench::ParseFrameFigures(line.c_str() + prefix.size());
 }
 
 double Ratio(double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; }
@@ -108,8 +109,8 @@ int main()
     double rulesTrack = RequestMicroseconds(200, L"C:\\game\\user\\music\\town_qvt.mid");
     SetCurrentDirectoryW(current);
 
-    double off = FrameMicroseconds(L"bench-music-off", false);
-    double on = FrameMicroseconds(L"bench-music-on", true);
+    const bench::FrameFigures off = FrameFigures(L"bench-music-off", false);
+    const bench::FrameFigures on = FrameFigures(L"bench-music-on", true);
 
     std::printf("one play request handled by the panel, mean of %d\n", kRequests);
     std::printf("  pseudo track without a rule, no rules:       %8.1f us\n", noRulesPseudo);
@@ -118,8 +119,8 @@ int main()
     std::printf("  the track again (no restart), no rules:      %8.1f us\n", noRulesTrack);
     std::printf("  the track again (no restart), 200 rules:     %8.1f us  ratio %.3f\n", rulesTrack,
                 Ratio(rulesTrack, noRulesTrack));
-    std::printf("frame of 60 texts + BitBlt, mean of %d frames\n", kFrames);
-    std::printf("  music stage off:                             %8.1f us\n", off);
-    std::printf("  music stage on, vendor flag set:             %8.1f us  ratio %.3f\n", on, Ratio(on, off));
-    return off > 0 && on > 0 && rulesPseudo > 0 ? 0 : 1;
+    std::printf("frame of 60 texts + BitBlt, %d frames\n", kFrames);
+    bench::PrintFrameRow("music stage off:", off);
+    bench::PrintFrameRow("music stage on, vendor flag set:", on, &off);
+    return off.Valid() && on.Valid() && rulesPseudo > 0 ? 0 : 1;
 }

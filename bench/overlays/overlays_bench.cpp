@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/frames.h"
 #include "tests/hostgame/game_fixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ const char kInfoLayer[] = "#format,zcsv\r\n"
                           "QuestNpcDir_anchor:2,QuestNpcDir_x:300,QuestNpcDir_y:440,Kelvane_x:230,Kelvane_y:34\r\n"
                           "#column,Dummy\r\n";
 
-double FrameMicroseconds(const wchar_t* name, bool withLibrary, const std::vector<std::string>& settings)
+bench::FrameFigures FrameFigures(const wchar_t* name, bool withLibrary, const std::vector<std::string>& settings)
 {
     qvt_test::TempDir folder(name);
     CreateDirectoryW((folder / L"OstrinVadavuvu").c_str(), nullptr);
@@ -54,9 +55,9 @@ double FrameMicroseconds(const wchar_t* name, bool withLibrary, const std::vecto
     std::string line = qvt_test::GameRunResult::Find(run.result, prefix);
     if (run.exitCode != 0 || line.empty()) {
         std::printf("run failed:\n%s\n", run.Dump().c_str());
-        return -1;
+        return {};
     }
-    return std::atof(line.c_str() + prefix.size());
+    return bench::ParseFrameFigures(line.c_str() + prefix.size());
 }
 
 } // namespace
@@ -68,15 +69,14 @@ int main()
         "enQuestCounter=1", "enQuestNpcDir=1",   "enKelvaneAlert=1", "enSetInfoPos=1",  "enWeightGraph=1",
         "enShowSleepiness=1", "enShowWet=1",
     };
-    double without = FrameMicroseconds(L"bench-overlays-without", false, {});
-    double off = FrameMicroseconds(L"bench-overlays-off", true, {});
-    double on = FrameMicroseconds(L"bench-overlays-on", true, allOverlays);
-    auto ratio = [&](double value) { return without > 0 ? value / without : 0.0; };
-    std::printf("frame of 60 texts + BitBlt, mean of %d frames\n", kFrames);
-    std::printf("  without the library:               %8.1f us\n", without);
-    std::printf("  with the library, overlays off:    %8.1f us  ratio %.3f\n", off, ratio(off));
-    std::printf("  with the library, overlays on:     %8.1f us  ratio %.3f\n", on, ratio(on));
+    const bench::FrameFigures without = FrameFigures(L"bench-overlays-without", false, {});
+    const bench::FrameFigures off = FrameFigures(L"bench-overlays-off", true, {});
+    const bench::FrameFigures on = FrameFigures(L"bench-overlays-on", true, allOverlays);
+    std::printf("frame of 60 texts + BitBlt, %d frames\n", kFrames);
+    bench::PrintFrameRow("without the library:", without);
+    bench::PrintFrameRow("with the library, overlays off:", off, &without, 1.05);
+    bench::PrintFrameRow("with the library, overlays on:", on, &without);
     std::printf("  overlay texts per frame (on): the counter, stamina, satiety, quest counter, arrow text,\n"
                 "  Kelvane alert: 6 edged texts (5 outputs each) and one masked arrow\n");
-    return without > 0 && off > 0 && on > 0 ? 0 : 1;
+    return without.Valid() && off.Valid() && on.Valid() ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ingame/pet/pet_feed.h"
+#include "bench/frames.h"
 #include "tests/hostgame/game_fixture.h"
 #include "tests/pet/party_scenario.h"
 #include "tests/pet/pet_bitmaps.h"
@@ -20,7 +21,7 @@ constexpr int kWarmFrames = 100;
 constexpr int kFrames = 3000; // several seconds of frames under Wine
 constexpr int kBuilds = 20;
 
-double FrameMicroseconds(const wchar_t* name, bool petInfo)
+bench::FrameFigures FrameFigures(const wchar_t* name, bool petInfo)
 {
     qvt_test::TempDir folder(name);
     pet_test::WritePartyPictures(folder.Path());
@@ -36,11 +37,11 @@ double FrameMicroseconds(const wchar_t* name, bool petInfo)
     std::string line = qvt_test::GameRunResult::Find(run.result, prefix);
     if (run.exitCode != 0 || line.empty()) {
         std::printf("run failed:\n%s\n", run.Dump().c_str());
-        return -1;
+        return {};
     }
     int blocks = qvt_test::GameRunResult::Count(run.probeLog, "copydata petinfo ");
     std::printf("  %-10s %d record blocks received\n", petInfo ? "feed on:" : "feed off:", blocks);
-    return std::atof(line.c_str() + prefix.size());
+    return bench::ParseFrameFigures(line.c_str() + prefix.size());
 }
 
 double RebuildMilliseconds()
@@ -88,12 +89,12 @@ double RebuildMilliseconds()
 
 int main()
 {
-    std::printf("frame of 60 texts + BitBlt with the library, mean of %d frames\n", kFrames);
-    double off = FrameMicroseconds(L"bench-pet-off", false);
-    double on = FrameMicroseconds(L"bench-pet-on", true);
-    std::printf("  pet feed off: %8.1f us\n", off);
-    std::printf("  pet feed on:  %8.1f us  ratio %.3f\n", on, off > 0 ? on / off : 0.0);
+    std::printf("frame of 60 texts + BitBlt with the library, %d frames\n", kFrames);
+    const bench::FrameFigures off = FrameFigures(L"bench-pet-off", false);
+    const bench::FrameFigures on = FrameFigures(L"bench-pet-on", true);
+    bench::PrintFrameRow("pet feed off:", off);
+    bench::PrintFrameRow("pet feed on:", on, &off, 1.05);
     double rebuild = RebuildMilliseconds();
     std::printf("icon strip rebuild (sheet, one picture, 16 layers), mean of %d: %.2f ms\n", kBuilds, rebuild);
-    return off > 0 && on > 0 ? 0 : 1;
+    return off.Valid() && on.Valid() ? 0 : 1;
 }

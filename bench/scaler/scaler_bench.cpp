@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/frames.h"
 #include "tests/hostgame/game_fixture.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 constexpr int kWarmFrames = 50;
 constexpr int kFrames = 600;
 
-double FrameMicroseconds(const wchar_t* name, const char* scalerSettings, bool fakeDwm)
+bench::FrameFigures FrameFigures(const wchar_t* name, const char* scalerSettings, bool fakeDwm)
 {
     qvt_test::TempDir folder(name);
     if (fakeDwm)
@@ -35,9 +36,9 @@ double FrameMicroseconds(const wchar_t* name, const char* scalerSettings, bool f
     std::string line = qvt_test::GameRunResult::Find(run.result, prefix);
     if (run.exitCode != 0 || line.empty()) {
         std::printf("run failed:\n%s\n", run.Dump().c_str());
-        return -1;
+        return {};
     }
-    return std::atof(line.c_str() + prefix.size());
+    return bench::ParseFrameFigures(line.c_str() + prefix.size());
 }
 
 } // namespace
@@ -47,16 +48,15 @@ int main()
     // Wine prefers its own dwmapi.dll; the fake in the game's folder is taken only with this.
     const wchar_t* key = L"Software\\Wine\\AppDefaults\\hostgame.exe\\DllOverrides";
     RegSetKeyValueW(HKEY_CURRENT_USER, key, L"dwmapi", REG_SZ, L"native,builtin", sizeof(L"native,builtin"));
-    const double off = FrameMicroseconds(L"bench-scaler-off", "enOstrinScaler=0\r\n", false);
-    const double gdi = FrameMicroseconds(
+    const bench::FrameFigures off = FrameFigures(L"bench-scaler-off", "enOstrinScaler=0\r\n", false);
+    const bench::FrameFigures gdi = FrameFigures(
         L"bench-scaler-gdi", "enOstrinScaler=1\r\niOstrinScaler_Nearest=1\r\niOstrinScaler_Magnification=150\r\n", false);
-    const double dwm = FrameMicroseconds(
+    const bench::FrameFigures dwm = FrameFigures(
         L"bench-scaler-dwm", "enOstrinScaler=1\r\niOstrinScaler_Nearest=0\r\niOstrinScaler_Magnification=150\r\n", true);
     RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"dwmapi");
-    auto ratio = [&](double value) { return off > 0 ? value / off : 0.0; };
-    std::printf("frame of 60 texts + BitBlt with the library, mean of %d frames\n", kFrames);
-    std::printf("  scaler off:                  %8.1f us\n", off);
-    std::printf("  GDI scaler at 150 %%:         %8.1f us  ratio %.3f\n", gdi, ratio(gdi));
-    std::printf("  DWM scaler (fake dwmapi):    %8.1f us  ratio %.3f\n", dwm, ratio(dwm));
+    std::printf("frame of 60 texts + BitBlt with the library, %d frames\n", kFrames);
+    bench::PrintFrameRow("scaler off:", off);
+    bench::PrintFrameRow("GDI scaler at 150 %:", gdi, &off);
+    bench::PrintFrameRow("DWM scaler (fake dwmapi):", dwm, &off);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "tests/hostgame/game_data.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -316,6 +317,40 @@ void BenchText(HDC dc, int x, int y, const char* text, HWND hub)
 }
 } // namespace
 
+// Times each frame of a benchmark loop and reports the mean, the longest frame and the 99th
+// percentile, so a stall shows beside the mean: "<name> <frames> <mean> max <us> p99 <us>".
+class FrameClock {
+public:
+    explicit FrameClock(int frames)
+    {
+        QueryPerformanceFrequency(&frequency_);
+        times_.reserve(frames > 0 ? frames : 0);
+    }
+    void Start() { QueryPerformanceCounter(&start_); }
+    void Stop()
+    {
+        LARGE_INTEGER stop;
+        QueryPerformanceCounter(&stop);
+        times_.push_back((stop.QuadPart - start_.QuadPart) * 1e6 / frequency_.QuadPart);
+    }
+    void Report(const char* name, int frames)
+    {
+        double sum = 0;
+        for (double t : times_)
+            sum += t;
+        std::vector<double> sorted = times_;
+        std::sort(sorted.begin(), sorted.end());
+        double mean = sorted.empty() ? 0 : sum / sorted.size();
+        double longest = sorted.empty() ? 0 : sorted.back();
+        double p99 = sorted.empty() ? 0 : sorted[sorted.size() * 99 / 100];
+        HostgameResult("%s %d %.1f max %.1f p99 %.1f", name, frames, mean, longest, p99);
+    }
+
+private:
+    LARGE_INTEGER frequency_{}, start_{};
+    std::vector<double> times_;
+};
+
 // benchframes <frames> [slotreads]: a list screen and the message log, 60 texts a frame, each frame
 // presented with a full-window BitBlt; the result is the mean time of a frame in microseconds.
 // Where a scenario that draws "Welcome ..." at y 560 has put the message row.
@@ -334,10 +369,9 @@ void CmdBenchFrames(const ScenarioLine& line)
                                 "The door opens. ",     "You pick up 12 gold. ",    "It is raining. ",
                                 "You hear a noise. ",   "The goblin dies. ",        "You gain a level! ",
                                 "Night falls. "};
-    LARGE_INTEGER frequency, start, stop;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
+    FrameClock clock(frames);
     for (int f = 0; f < frames; ++f) {
+        clock.Start();
         FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         BenchText(dc, 40, 41, "Examine", hub);
         BenchText(dc, 60, 76, "Name", hub);
@@ -359,10 +393,39 @@ void CmdBenchFrames(const ScenarioLine& line)
         HDC windowDC = GetDC(HostgameWindow());
         BitBlt(windowDC, 0, 0, all.right, all.bottom, dc, 0, 0, SRCCOPY);
         ReleaseDC(HostgameWindow(), windowDC);
+        clock.Stop();
     }
-    QueryPerformanceCounter(&stop);
-    double us = frames > 0 ? (stop.QuadPart - start.QuadPart) * 1e6 / frequency.QuadPart / frames : 0;
-    HostgameResult("benchframes %d %.1f", frames, us);
+    clock.Report("benchframes", frames);
+}
+
+// logburst <count>: `count` numbered sentences on the message row, as fast as the game can draw
+// them, with one full-window BitBlt at the end. Each is drawn in two pieces, as the game draws an
+// English message word by word.
+void CmdLogBurst(const ScenarioLine& line)
+{
+    int count = WordInt(line, 0, 1000);
+    HDC dc = HostgameBackDC();
+    for (int i = 0; i < count; ++i) {
+        char piece[32];
+        std::snprintf(piece, sizeof piece, "Line %05d ", i);
+        BenchText(dc, 10, kBenchMessageRowY, piece, nullptr);
+        BenchText(dc, 10, kBenchMessageRowY, "of the burst. ", nullptr);
+    }
+    HDC windowDC = GetDC(HostgameWindow());
+    BitBlt(windowDC, 0, 0, HostgameWidth(), HostgameHeight(), dc, 0, 0, SRCCOPY);
+    ReleaseDC(HostgameWindow(), windowDC);
+    HostgameResult("logburst %d", count);
+}
+
+// setevent <name>: sets the named event another program of the test made (0 when there is none).
+void CmdSetEvent(const ScenarioLine& line)
+{
+    std::string name = line.words.empty() ? std::string() : line.words[0];
+    HANDLE event = OpenEventA(EVENT_MODIFY_STATE, FALSE, name.c_str());
+    bool set = event && SetEvent(event);
+    if (event)
+        CloseHandle(event);
+    HostgameResult("setevent %d", set ? 1 : 0);
 }
 
 // heaploop <pairs>: the game's allocation pattern, timed: HeapAlloc and HeapFree pairs of mixed
@@ -511,10 +574,9 @@ void CmdBenchList(const ScenarioLine& line)
     char rows[20][40];
     for (int i = 0; i < 20; ++i)
         std::snprintf(rows[i], sizeof rows[i], i % 3 == 0 ? "Long Sword of the Pack %d" : "Item number %d", i);
-    LARGE_INTEGER frequency, start, stop;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
+    FrameClock clock(frames);
     for (int f = 0; f < frames; ++f) {
+        clock.Start();
         FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         SetTextColor(dc, RGB(255, 255, 255));
         BenchText(dc, 300, 41, "Examine", nullptr);
@@ -537,8 +599,7 @@ void CmdBenchList(const ScenarioLine& line)
         HDC windowDC = GetDC(HostgameWindow());
         BitBlt(windowDC, 0, 0, all.right, all.bottom, dc, 0, 0, SRCCOPY);
         ReleaseDC(HostgameWindow(), windowDC);
+        clock.Stop();
     }
-    QueryPerformanceCounter(&stop);
-    double us = frames > 0 ? (stop.QuadPart - start.QuadPart) * 1e6 / frequency.QuadPart / frames : 0;
-    HostgameResult("benchlist %d %.1f", frames, us);
+    clock.Report("benchlist", frames);
 }

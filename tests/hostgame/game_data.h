@@ -45,6 +45,8 @@ bool WriteDcBmp(HDC dc, const std::string& path);
 void CmdListIndex(const ScenarioLine& line);
 void CmdHubWait(const ScenarioLine& line);
 void CmdDeleteFile(const ScenarioLine& line);
+void CmdLogBurst(const ScenarioLine& line);
+void CmdSetEvent(const ScenarioLine& line);
 void CmdBenchList(const ScenarioLine& line);
 
 // The library's own drawing (draw_trace.cpp) and keys as the player presses them.

@@ -215,6 +215,8 @@ GameRunResult RunGame(const std::wstring& folderPath, const GameRunOptions& opti
         probeArguments += L" --search-word \"" + options.probeSearchWord + L"\"";
     if (options.probeEquipSetMenu)
         probeArguments += L" --equipset-menu 1";
+    if (!options.probeStallLog.empty())
+        probeArguments += L" --stall-log \"" + options.probeStallLog + L"\"";
     if (options.withProbe && !probe.Start(desktop, folder / L"probe.log", options.probeLanguage, probeArguments))
         return run;
 

@@ -25,6 +25,7 @@ struct GameRunOptions {
     long probeReloadBits = 0;   // the probe's slot 8 when it is ready (--reload-bits)
     std::wstring probeSearchWord; // a shown quick-search field holding this word (--search-word)
     bool probeEquipSetMenu = false; // a shown equipment-set menu in slot 20 (--equipset-menu 1)
+    std::wstring probeStallLog;   // the full log stops answering until this event is set (--stall-log)
     // Further files of the tool folder (the tables): name and bytes.
     std::vector<std::pair<std::wstring, std::string>> toolFiles;
     std::wstring probeLanguage = L"en";

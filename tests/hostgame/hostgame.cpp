@@ -582,6 +582,7 @@ const Command kCommands[] = {
     {"listindex", CmdListIndex, false},
     {"drawtrace", CmdDrawTrace, false}, {"key", CmdKey, false},      {"hubwait", CmdHubWait, true},
     {"deletefile", CmdDeleteFile, false}, {"benchlist", CmdBenchList, true},
+    {"logburst", CmdLogBurst, true},    {"setevent", CmdSetEvent, false},
     {"savebmp", CmdSaveBmp, true},
     {"equiprow", CmdEquipRow, false},   {"carry", CmdCarry, false},      {"equipscreen", CmdEquipScreen, true},
     {"save", CmdSave, false}, {"waitfile", CmdWaitFile, false}, {"writes", CmdWrites, false},

@@ -3,6 +3,10 @@
 // messages (slot writes from another process wait for that under Wine) and logs what arrives:
 //   probe.exe <log file> [--lang en|ja] [--ready-event name] [--reload-bits n] [--search-word w]
 //             [--equipset-menu 1]
+//             [--stall-log event]
+// With --stall-log the full log stops answering at its first record, as a hung launcher would,
+// until the named event (which the probe makes) is set: "stall begin", then "stall released" (or
+// "stall timeout" after two minutes, so a test that never sets it fails instead of hanging).
 // Log lines: "window <name> <hwnd>" for each companion, "ready hub <hwnd>", "slot <offset> <value>" on each change, "copydata <window>
 // <dwData> <cbData> <hex bytes>", "command <id>", "message <number> <wParam> <lParam>",
 // "hotkey <window> <id>", "settext <box> <text>". A WM_CLOSE to the hub ends it.
@@ -19,6 +23,8 @@
 namespace {
 
 LineLog* g_log = nullptr;
+HANDLE g_stallEvent = nullptr;
+constexpr DWORD kStallLimitMs = 120000;
 HWND g_hub = nullptr;
 LONG g_slots[kHubSlotCount];
 constexpr UINT_PTR kSlotTimer = 1;
@@ -62,6 +68,14 @@ INT_PTR CALLBACK CompanionProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_INITDIALOG:
         return TRUE;
     case WM_COPYDATA:
+        if (g_stallEvent && window == g_companions[0].window) {
+            // Not pumping meanwhile: every sender to this process waits.
+            g_log->Line("stall begin");
+            DWORD waited = WaitForSingleObject(g_stallEvent, kStallLimitMs);
+            g_log->Line(waited == WAIT_OBJECT_0 ? "stall released" : "stall timeout");
+            CloseHandle(g_stallEvent);
+            g_stallEvent = nullptr;
+        }
         LogCopyData(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         return TRUE;
     case WM_HOTKEY:
@@ -199,6 +213,9 @@ int wmain(int argc, wchar_t** argv)
         SetWindowLongW(g_hub, HUB_EQUIPSET_HWND, WindowToSlot(menu));
         log.Line("window equipset %lu", static_cast<unsigned long>(WindowToSlot(menu)));
     }
+    std::wstring stallEvent = Argument(argc, argv, L"--stall-log");
+    if (!stallEvent.empty())
+        g_stallEvent = CreateEventW(nullptr, TRUE, FALSE, stallEvent.c_str());
     PollSlots();
     SetTimer(g_hub, kSlotTimer, kSlotPollMs, nullptr);
     log.Line("ready hub %lu", static_cast<unsigned long>(WindowToSlot(g_hub)));
