@@ -7,6 +7,7 @@
 #include "common/program_start.h"
 #include "common/settings_store.h"
 #include "ingame/detour_table.h"
+#include "ingame/log_sender.h"
 #include "ingame/lists/list_vadavuvu.h"
 #include "ingame/ostrin_state.h"
 #include "ingame/small_hooks.h"
@@ -75,9 +76,11 @@ void OnProcessAttach(HMODULE module)
 
 // The detours stay in place: the process is ending, and other modules' detach code may still
 // call the intercepted functions.
-void OnProcessDetach()
+void OnProcessDetach(bool processEnding)
 {
     LibraryAlive = false;
+    // Lines the game finished are sent before anything else ends, within a bounded time.
+    FlushLogSender(processEnding);
     ShutdownGdiplus();
     CoUninitialize();
 }

@@ -24,4 +24,6 @@ extern volatile bool LibraryAlive;
 // Every entry call, whatever the reason, begins with this.
 void OnEveryEntryCall();
 void OnProcessAttach(HMODULE module);
-void OnProcessDetach();
+// `processEnding`: the process ends (its other threads are gone), rather than the library being
+// unloaded from a process that goes on.
+void OnProcessDetach(bool processEnding);

@@ -3,6 +3,7 @@
 
 #include "ingame/attach.h"
 #include "ingame/detour_table.h"
+#include "ingame/log_sender.h"
 #include "platform/detours.h"
 
 extern "C" {
@@ -14,15 +15,18 @@ MCIERROR WINAPI QvtBridge_mciSendStringA(LPCSTR command, LPSTR returnString, UIN
     return Hook_mciSendStringA(command, returnString, returnLength, callback);
 }
 
-BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved)
 {
+    // The library's own log sender is not a thread of the game.
+    if ((reason == DLL_THREAD_ATTACH || reason == DLL_THREAD_DETACH) && IsLogSenderThread())
+        return TRUE;
     OnEveryEntryCall();
     if (DetourIsHelperProcess())
         return TRUE;
     if (reason == DLL_PROCESS_ATTACH)
         OnProcessAttach(module);
     else if (reason == DLL_PROCESS_DETACH)
-        OnProcessDetach();
+        OnProcessDetach(reserved != nullptr);
     return TRUE;
 }
 }

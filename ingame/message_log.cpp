@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/records.h"
+#include "ingame/log_sender.h"
 
 CMessageLogFeed TheMessageLogFeed;
 
@@ -96,9 +97,8 @@ void CLogLineBuffer::Clear()
 
 void SendLogLine(HWND logWindow, const char* text)
 {
-    COPYDATASTRUCT data = MakeLogLineCopyData(text);
-    // A null window (no launcher) makes this fail quietly.
-    SendMessageW(logWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    // A null window (no launcher) takes nothing.
+    QueueLogLine(logWindow, text);
 }
 
 bool CMessageLogFeed::Feed(const char* text, int count, int y, int messageRowY, HWND logWindow)

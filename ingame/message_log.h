@@ -27,7 +27,8 @@ private:
     size_t length_ = 0;
 };
 
-// Sends `text` to `logWindow` as a LogLine (dwData 0xFFFFFF, cbData = length + 1).
+// Sends `text` to `logWindow` as a LogLine (dwData 0xFFFFFF, cbData = length + 1), through the
+// library's log sender: the caller's thread only copies the text.
 void SendLogLine(HWND logWindow, const char* text);
 
 class CMessageLogFeed {

@@ -2,6 +2,7 @@
 #include "ingame/pet/pet_feed.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "common/folders.h"
 #include "ingame/attach.h"
@@ -191,11 +192,31 @@ bool BuildPetIconStrip(const GameArrays& arrays, const PetIconFolders& folders)
     return written;
 }
 
-void BuildPetIcons()
+namespace {
+// One strip rebuild costs about a tenth of a second under Wine, and one record block a round trip
+// to the launcher: neither is done again for what is already there.
+struct PetFeedMemory {
+    PetStripInputs builtFrom;
+    bool built;
+    PetRecordSet lastSent;
+    bool sent;
+};
+PetFeedMemory g_petMemory = {};
+} // namespace
+
+bool BuildPetIcons()
 {
+    PetStripInputs inputs;
+    ReadPetStripInputs(TheGameArrays, inputs);
+    if (g_petMemory.built && SamePetStripInputs(inputs, g_petMemory.builtFrom))
+        return true;
     PetIconFolders folders{Folders.graphicFolder.c_str(), Folders.userGraphicFolder.c_str(),
                            Folders.toolFolder.c_str()};
-    BuildPetIconStrip(TheGameArrays, folders);
+    g_petMemory.built = BuildPetIconStrip(TheGameArrays, folders);
+    if (!g_petMemory.built)
+        return false;
+    g_petMemory.builtFrom = inputs;
+    return true;
 }
 
 void SendPetInfo()
@@ -206,6 +227,10 @@ void SendPetInfo()
     HWND window = Companions.petInfoWindow;
     if (!window)
         return;
+    if (g_petMemory.sent && std::memcmp(records.data(), g_petMemory.lastSent.data(), sizeof records) == 0)
+        return;
     COPYDATASTRUCT data = MakePetRecordsCopyData(records);
     SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    g_petMemory.lastSent = records;
+    g_petMemory.sent = true;
 }

@@ -10,9 +10,12 @@
 // which must not start another build from inside one.
 extern volatile bool PetIconBuilderRunning;
 
-// Builds the 768 x 48 icon strip of characters 0-15 and writes it into the tool folder.
-void BuildPetIcons();
-// Fills the 16 PetRecord records and sends them to the launcher's pet window.
+// Builds the 768 x 48 icon strip of characters 0-15 and writes it into the tool folder, unless
+// what goes into it is what the last strip written was built from. True when the strip on disk is
+// the party's now.
+bool BuildPetIcons();
+// Fills the 16 PetRecord records and sends them to the launcher's pet window, unless they equal
+// the last records sent: the window already shows them.
 void SendPetInfo();
 
 // Where the strip's pictures are read from and where it is written.

@@ -117,6 +117,29 @@ int32_t ClampToInt32(double value)
     return static_cast<int32_t>(value);
 }
 
+void ReadPetStripInputs(const GameArrays& arrays, PetStripInputs& inputs)
+{
+    for (int i = 0; i < kPetIconCount; ++i)
+        inputs.chips[i] = PetChip(arrays, static_cast<size_t>(i));
+    inputs.layerCount = PlanPlayerLayers(arrays, inputs.layers);
+}
+
+bool SamePetStripInputs(const PetStripInputs& a, const PetStripInputs& b)
+{
+    if (a.layerCount != b.layerCount)
+        return false;
+    for (int i = 0; i < kPetIconCount; ++i) {
+        if (a.chips[i] != b.chips[i])
+            return false;
+    }
+    for (size_t i = 0; i < a.layerCount; ++i) {
+        // The kinds point into one table of names.
+        if (a.layers[i].kind != b.layers[i].kind || a.layers[i].number != b.layers[i].number)
+            return false;
+    }
+    return true;
+}
+
 void FillPetRecords(const GameArrays& arrays, PetRecordSet& records)
 {
     std::memset(records.data(), 0, sizeof(PetRecordSet));

@@ -52,6 +52,16 @@ constexpr size_t kMaxBodyLayers = 16;
 // them; returns how many were written into `out`.
 size_t PlanPlayerLayers(const GameArrays& arrays, BodyLayer (&out)[kMaxBodyLayers]);
 
+// What goes into the strip from the game: the 16 chips and the player's layers. A strip built
+// from equal inputs is the same strip (the picture files aside, which the game does not change).
+struct PetStripInputs {
+    int32_t chips[kPetIconCount];
+    BodyLayer layers[kMaxBodyLayers];
+    size_t layerCount;
+};
+void ReadPetStripInputs(const GameArrays& arrays, PetStripInputs& inputs);
+bool SamePetStripInputs(const PetStripInputs& a, const PetStripInputs& b);
+
 // ---- the records ----
 
 // A game value kept as a double, clamped to the 32-bit range and truncated (NaN gives 0).

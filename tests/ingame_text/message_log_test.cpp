@@ -127,6 +127,12 @@ TEST(MessageLogFeed, PiecesOnTheMessageRowBecomeOneLogLine)
     EXPECT_FALSE(feed.Feed("12,345 gp", 9, row - 65, row, sink)); // not on the row: ignored
     EXPECT_FALSE(feed.Feed("door ", 5, row, row, sink));
     EXPECT_TRUE(feed.Feed("opens. ", 7, row, row, sink));
+    // The library's sender thread delivers it: this thread pumps until it comes.
+    for (DWORD start = GetTickCount(); received.empty() && GetTickCount() - start < 60000;) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_SENDMESSAGE);
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    }
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0], std::string("The door opens. ", 17)); // cbData covers the terminator
     EXPECT_EQ(receivedData[0], 0xFFFFFFu);

@@ -2,6 +2,7 @@
 // library loaded as the launcher loads it and the probe playing the launcher's windows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -259,4 +260,67 @@ TEST(TextEndToEnd, AReloadBitTheProbeSetIsConsumedAndClearedAlone)
         if (line.rfind("slot 8 ", 0) == 0)
             last = line;
     EXPECT_EQ(last, "slot 8 4") << run.Dump();
+}
+
+namespace {
+std::pair<unsigned long, std::string> SentLine(const std::string& text)
+{
+    return {static_cast<unsigned long>(text.size() + 1), text + std::string(1, '\0')};
+}
+} // namespace
+
+// The game draws ten thousand sentences in one go and ends at once: the lines still queued in the
+// library when it ends are sent by its detach, so every one arrives, in order.
+TEST(TextEndToEnd, ABurstOfTenThousandSentencesArrivesWholeAndInOrderThoughTheGameEndsAtOnce)
+{
+    constexpr int kBurst = 10000;
+    GameRunResult run = RunScenario(L"text-log-burst",
+                                    "pattern 6024 6024 4000\n" + kSaveLoad +
+                                        "text 10 560 Welcome to Fake Town. \n"
+                                        "logburst " + std::to_string(kBurst) + "\n",
+                                    {"enLogVadavuvu=1"});
+    ASSERT_EQ(run.exitCode, 5) << run.Dump();
+    auto lines = LogLines(run);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kBurst + 1));
+    EXPECT_EQ(lines[0], SentLine("Welcome to Fake Town. "));
+    for (int i = 0; i < kBurst; ++i) {
+        char text[40];
+        std::snprintf(text, sizeof text, "Line %05d of the burst. ", i);
+        ASSERT_EQ(lines[static_cast<size_t>(i) + 1], SentLine(text)) << i;
+    }
+}
+
+// The launcher's log window stops answering at the first line until the game has drawn its frames
+// and says so: the frames go on meanwhile (the game gets to say it), and the lines waiting when
+// the launcher answers again, some of them still in the library when the game ends, all arrive.
+TEST(TextEndToEnd, ALogWindowThatStopsAnsweringDoesNotStopTheFramesAndLosesNoLine)
+{
+    constexpr int kFrames = 30;
+    const std::string event = "qvt-log-stall-" + std::to_string(GetCurrentProcessId());
+    TempDir folder(L"text-log-stall");
+    GameRunOptions options;
+    options.scenario = "window Ostrin ver 1.22\nplugins\npattern 6024 6024 4000\n" + kSaveLoad +
+                       "text 10 560 Welcome to Fake Town. \n"
+                       "benchframes " + std::to_string(kFrames) + "\n"
+                       "setevent " + event + "\n"
+                       "exit 5\n";
+    options.qvtIni = qvt_test::QvtIni({"iLanguage=0", "enLogVadavuvu=1"});
+    options.probeStallLog = std::wstring(event.begin(), event.end());
+    options.timeoutMs = 300000;
+    GameRunResult run = RunGame(folder, options);
+    ASSERT_EQ(run.exitCode, 5) << run.Dump();
+    SCOPED_TRACE(run.Dump());
+    EXPECT_FALSE(GameRunResult::Find(run.result, "benchframes " + std::to_string(kFrames) + " ").empty());
+    EXPECT_EQ(GameRunResult::Find(run.result, "setevent "), "setevent 1");
+    EXPECT_EQ(GameRunResult::Count(run.probeLog, "stall begin"), 1);
+    EXPECT_EQ(GameRunResult::Count(run.probeLog, "stall released"), 1) << "the game's thread was held";
+    const char* const pieces[10] = {"You hit the goblin. ", "The goblin misses you. ", "You feel better. ",
+                                    "The door opens. ",     "You pick up 12 gold. ",    "It is raining. ",
+                                    "You hear a noise. ",   "The goblin dies. ",        "You gain a level! ",
+                                    "Night falls. "};
+    auto lines = LogLines(run);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(1 + 10 * kFrames));
+    EXPECT_EQ(lines[0], SentLine("Welcome to Fake Town. "));
+    for (size_t i = 1; i < lines.size(); ++i)
+        ASSERT_EQ(lines[i], SentLine(pieces[(i - 1) % 10])) << i;
 }

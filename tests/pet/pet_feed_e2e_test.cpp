@@ -147,6 +147,31 @@ TEST_F(PetFeedEndToEnd, RecordsOncePerSecondAndTheStripRebuiltWhenAMemberJoins)
     EXPECT_EQ(pet_test::StripPixel(strip, 5, 24, 24), pet_test::SheetTileColor(0));
 }
 
+// Nothing that goes into the strip or the records changes for seconds of frames, then the party
+// count changes with the same chips and layers, then a member joins with a new chip: one strip
+// for the start and one for the join, and one record block for each state of the party.
+TEST_F(PetFeedEndToEnd, StripAndRecordsAreMadeAgainOnlyWhenWhatGoesIntoThemChanged)
+{
+    const std::string strip = "OstrinVadavuvu\\peticons.bmp";
+    GameRunResult run = Run(pet_test::PartySetup(false) + pet_test::Frames(15, 100) + "deletefile " + strip + "\n" +
+                            "setword cdata 1500 0\n" + // Kuro (chip 5) leaves: the count changes, the chips do not
+                            pet_test::Frames(15, 100) + "readfile " + strip + "\n" + pet_test::PartyJoin() +
+                            pet_test::Frames(15, 100) + "readfile " + strip + "\n");
+    ASSERT_EQ(run.exitCode, 5) << run.Dump();
+    SCOPED_TRACE(run.Dump());
+    std::vector<std::string> reads = GameRunResult::All(run.result, "readfile ");
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads[0], "readfile -1") << "the strip was built again from the same chips and layers";
+    EXPECT_EQ(reads[1].rfind("readfile 110646 ", 0), 0u) << "the join's new chip needs a new strip";
+
+    std::vector<PetRecordSet> blocks = PetBlocks(run);
+    ASSERT_EQ(blocks.size(), 3u) << "a block only when the records changed";
+    EXPECT_EQ(blocks[0][3].state, 7);
+    EXPECT_EQ(blocks[1][3].state, 0);
+    EXPECT_EQ(blocks[1][4].state, 0);
+    EXPECT_EQ(blocks[2][4].state, 1);
+}
+
 TEST_F(PetFeedEndToEnd, WithoutTheLauncherTheStripIsStillWritten)
 {
     GameRunResult run = Run(pet_test::PartySetup(false) + pet_test::Frames(5, 50), false);

@@ -1,0 +1,269 @@
+// Threads: QueueLogLine on the game's window thread (the one producer); the sender thread reads the
+// ring; FlushLogSender on the thread that runs the library's detach, under the loader lock.
+#include "ingame/log_sender.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "common/records.h"
+
+namespace {
+
+// A record in the ring: this header, the text and its terminator, padded to 8 bytes. A header whose
+// size is kWrapMark says the rest of the ring up to its end is unused: the next record is at 0.
+struct RecordHeader {
+    uint32_t size; // text bytes with the terminator
+    uint32_t window;
+};
+static_assert(sizeof(RecordHeader) == 8);
+constexpr uint32_t kWrapMark = 0xFFFFFFFFu;
+constexpr uint32_t kRingMask = kLogRingBytes - 1;
+static_assert((kLogRingBytes & kRingMask) == 0, "positions wrap at 2^32, so the size is a power of two");
+
+alignas(8) char g_ring[kLogRingBytes];
+// Positions grow without bound (modulo 2^32); the offset in the ring is position & kRingMask.
+std::atomic<uint32_t> g_head{0}; // written by the producer only
+std::atomic<uint32_t> g_tail{0}; // written by the sender (or the detach) only
+
+std::atomic<bool> g_senderIdle{false};    // the sender sleeps on g_wake
+std::atomic<bool> g_waitingForRoom{false}; // the producer sleeps on g_room
+std::atomic<bool> g_stalled{false};       // the last send timed out
+std::atomic<bool> g_sending{false};       // a send of the record at g_sendingAt is under way
+std::atomic<uint32_t> g_sendingAt{0};
+std::atomic<bool> g_stop{false};
+
+HANDLE g_wake = nullptr;     // auto-reset: a line was queued or the sender is to stop
+HANDLE g_room = nullptr;     // auto-reset: the sender freed room
+HANDLE g_finished = nullptr; // manual-reset: the sender thread has left its loop
+HANDLE g_thread = nullptr;
+DWORD g_threadId = 0;
+bool g_startFailed = false;
+
+std::atomic<uint32_t> g_queued{0}, g_sent{0}, g_timedOut{0}, g_dropped{0}, g_lost{0};
+
+constexpr uint32_t RecordBytes(size_t textBytes)
+{
+    return static_cast<uint32_t>((sizeof(RecordHeader) + textBytes + 7) & ~size_t{7});
+}
+
+RecordHeader* HeaderAt(uint32_t position)
+{
+    return reinterpret_cast<RecordHeader*>(g_ring + (position & kRingMask));
+}
+
+uint32_t BytesToEnd(uint32_t position) { return static_cast<uint32_t>(kLogRingBytes - (position & kRingMask)); }
+
+// Sends the record at the tail (or steps over a wrap mark) and frees its room. The text is read in
+// place: the producer does not write there until the tail has moved past it.
+void SendAtTail(DWORD timeoutMs, UINT flags)
+{
+    const uint32_t tail = g_tail.load(std::memory_order_relaxed);
+    const RecordHeader* header = HeaderAt(tail);
+    uint32_t next;
+    if (header->size == kWrapMark) {
+        next = tail + BytesToEnd(tail);
+    } else {
+        COPYDATASTRUCT data{};
+        data.dwData = kLogLineData;
+        data.cbData = header->size;
+        data.lpData = const_cast<RecordHeader*>(header) + 1;
+        HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(header->window));
+        g_sendingAt.store(tail);
+        g_sending.store(true);
+        DWORD_PTR answer = 0;
+        SetLastError(0);
+        // A window that is gone fails at once: the line goes nowhere, as it would have before.
+        if (!SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), flags, timeoutMs, &answer) &&
+            GetLastError() == ERROR_TIMEOUT) {
+            // The message stays in the launcher's queue and is handled when it answers again;
+            // sending it once more would file it twice.
+            g_timedOut.fetch_add(1, std::memory_order_relaxed);
+            g_stalled.store(true);
+        } else {
+            g_stalled.store(false);
+        }
+        g_sent.fetch_add(1, std::memory_order_relaxed);
+        next = tail + RecordBytes(header->size);
+    }
+    g_tail.store(next, std::memory_order_release);
+    g_sending.store(false);
+    if (g_waitingForRoom.load())
+        SetEvent(g_room);
+}
+
+DWORD WINAPI SenderMain(void*)
+{
+    for (;;) {
+        if (g_tail.load(std::memory_order_relaxed) != g_head.load(std::memory_order_acquire)) {
+            SendAtTail(kLogSendTimeoutMs, SMTO_NORMAL);
+            continue;
+        }
+        if (g_stop.load())
+            break;
+        // Said before the last look, so a line queued after the look sees the flag and wakes us.
+        g_senderIdle.store(true);
+        if (g_tail.load() == g_head.load() && !g_stop.load())
+            WaitForSingleObject(g_wake, INFINITE);
+        g_senderIdle.store(false);
+    }
+    SetEvent(g_finished);
+    return 0;
+}
+
+// Started suspended so its id is known before its first entry call into the library.
+bool StartSender()
+{
+    if (g_thread)
+        return true;
+    if (g_startFailed)
+        return false;
+    if (!g_wake) {
+        g_wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        g_room = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        g_finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    }
+    // Started again after a flush (the tests do that): the new thread runs until the next one.
+    g_stop.store(false);
+    if (g_finished)
+        ResetEvent(g_finished);
+    HANDLE thread = g_wake && g_room && g_finished
+                        ? CreateThread(nullptr, 64 * 1024, SenderMain, nullptr,
+                                       CREATE_SUSPENDED | STACK_SIZE_PARAM_IS_A_RESERVATION, &g_threadId)
+                        : nullptr;
+    if (!thread) {
+        g_startFailed = true;
+        return false;
+    }
+    g_thread = thread;
+    ResumeThread(thread);
+    return true;
+}
+
+// Waits, at most kLogFullWaitMs in all, until `bytes` fit behind `head`; false when they do not.
+bool WaitForRoom(uint32_t head, uint32_t bytes)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (kLogRingBytes - (head - g_tail.load(std::memory_order_acquire)) >= bytes)
+            return true;
+        // A launcher that does not answer would hold the game for every line: drop at once.
+        if (g_stalled.load())
+            return false;
+        const DWORD waited = GetTickCount() - start;
+        if (waited >= kLogFullWaitMs)
+            return false;
+        g_waitingForRoom.store(true);
+        if (kLogRingBytes - (head - g_tail.load()) < bytes)
+            WaitForSingleObject(g_room, kLogFullWaitMs - waited);
+        g_waitingForRoom.store(false);
+    }
+}
+
+uint32_t LinesBetween(uint32_t tail, uint32_t head)
+{
+    uint32_t lines = 0;
+    while (tail != head) {
+        const RecordHeader* header = HeaderAt(tail);
+        if (header->size == kWrapMark) {
+            tail += BytesToEnd(tail);
+        } else {
+            ++lines;
+            tail += RecordBytes(header->size);
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+bool IsLogSenderThread() { return g_threadId != 0 && GetCurrentThreadId() == g_threadId; }
+
+bool QueueLogLine(HWND window, const char* text)
+{
+    if (!window || !text)
+        return false;
+    if (!StartSender()) {
+        // No thread of our own: the line goes the old way, from this thread.
+        COPYDATASTRUCT data = MakeLogLineCopyData(text);
+        SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        return true;
+    }
+    const size_t length = strnlen(text, kLogLineBufferSize - 1);
+    const uint32_t record = RecordBytes(length + 1);
+    uint32_t head = g_head.load(std::memory_order_relaxed);
+    const uint32_t toEnd = BytesToEnd(head);
+    // A record never wraps: when it does not fit before the end, the rest of the ring is skipped.
+    const uint32_t needed = record <= toEnd ? record : toEnd + record;
+    if (!WaitForRoom(head, needed)) {
+        g_dropped.fetch_add(1, std::memory_order_relaxed);
+        return false;
+    }
+    if (record > toEnd) {
+        HeaderAt(head)->size = kWrapMark;
+        head += toEnd;
+    }
+    RecordHeader* header = HeaderAt(head);
+    header->size = static_cast<uint32_t>(length + 1);
+    header->window = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
+    char* out = reinterpret_cast<char*>(header + 1);
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+    g_head.store(head + record, std::memory_order_release);
+    g_queued.fetch_add(1, std::memory_order_relaxed);
+    if (g_senderIdle.exchange(false))
+        SetEvent(g_wake);
+    return true;
+}
+
+void FlushLogSender(bool processEnding)
+{
+    if (!g_thread)
+        return;
+    const DWORD start = GetTickCount();
+    if (!processEnding) {
+        g_stop.store(true);
+        SetEvent(g_wake);
+        if (WaitForSingleObject(g_finished, kLogDetachBudgetMs) != WAIT_OBJECT_0) {
+            // Still in a send to a launcher that does not answer; it holds no lock of ours.
+            TerminateThread(g_thread, 0);
+            g_sending.store(false);
+        }
+    } else {
+        // Ended by the process's end, it runs no more code of ours; the wait only sees it gone.
+        WaitForSingleObject(g_thread, 1000);
+    }
+    // The sender thread is gone. A send it was in when it was ended had reached the launcher's
+    // queue: that line is not sent again.
+    const uint32_t tail = g_tail.load();
+    if (g_sending.exchange(false) && g_sendingAt.load() == tail && tail != g_head.load()) {
+        g_tail.store(tail + RecordBytes(HeaderAt(tail)->size));
+        g_sent.fetch_add(1, std::memory_order_relaxed);
+    }
+    // The loader lock is held here: SMTO_BLOCK keeps this thread's own windows out of the wait.
+    const uint32_t timedOutBefore = g_timedOut.load();
+    for (;;) {
+        const uint32_t tail = g_tail.load();
+        const uint32_t head = g_head.load();
+        if (tail == head)
+            break;
+        const DWORD spent = GetTickCount() - start;
+        if (spent >= kLogDetachBudgetMs || g_timedOut.load() != timedOutBefore) {
+            const uint32_t lost = LinesBetween(tail, head);
+            g_lost.fetch_add(lost, std::memory_order_relaxed);
+            g_tail.store(head);
+            char notice[96];
+            wsprintfA(notice, "QvtDLL: %u log lines not sent: the log window did not answer in time\n", lost);
+            OutputDebugStringA(notice);
+            break;
+        }
+        const DWORD left = kLogDetachBudgetMs - spent;
+        SendAtTail(left < kLogSendTimeoutMs ? left : kLogSendTimeoutMs, SMTO_BLOCK);
+    }
+    CloseHandle(g_thread);
+    g_thread = nullptr;
+}
+
+LogSenderCounts ReadLogSenderCounts()
+{
+    return {g_queued.load(), g_sent.load(), g_timedOut.load(), g_dropped.load(), g_lost.load()};
+}

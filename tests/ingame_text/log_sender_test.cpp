@@ -1,0 +1,108 @@
+// The library's log sender in this process: lines queued on one thread reach a window of another
+// thread whole and in order, through many turns of the ring and with the ring full on the way.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/records.h"
+#include "ingame/log_sender.h"
+
+namespace {
+
+std::vector<std::string> g_received;
+size_t g_expected = 0;
+HANDLE g_allReceived = nullptr;
+
+LRESULT CALLBACK SinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COPYDATA) {
+        auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        EXPECT_EQ(data->dwData, kLogLineData);
+        g_received.emplace_back(static_cast<const char*>(data->lpData), data->cbData);
+        if (g_received.size() == g_expected)
+            SetEvent(g_allReceived);
+        return TRUE;
+    }
+    if (message == WM_USER) {
+        DestroyWindow(window);
+        return 0;
+    }
+    if (message == WM_DESTROY)
+        PostQuitMessage(0);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A window on a thread of its own that pumps until it is closed, as the launcher's log window.
+class SinkThread {
+public:
+    SinkThread()
+    {
+        HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = std::thread([this, ready] {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = SinkProc;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"QvtTestLogSenderSink";
+            RegisterClassW(&wc);
+            window_ = CreateWindowW(wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+            SetEvent(ready);
+            MSG msg;
+            while (window_ && GetMessageW(&msg, nullptr, 0, 0) > 0)
+                DispatchMessageW(&msg);
+        });
+        WaitForSingleObject(ready, INFINITE);
+        CloseHandle(ready);
+    }
+    ~SinkThread()
+    {
+        if (window_)
+            PostMessageW(window_, WM_USER, 0, 0);
+        thread_.join();
+    }
+    HWND Window() const { return window_; }
+
+private:
+    std::thread thread_;
+    HWND window_ = nullptr;
+};
+
+std::string Line(int i)
+{
+    // From 1 to about 300 bytes, so records of many sizes meet the end of the ring.
+    std::string text = "Line " + std::to_string(i) + " ";
+    text.append(static_cast<size_t>(i * 37 % 290), static_cast<char>('a' + i % 26));
+    return text;
+}
+
+} // namespace
+
+TEST(LogSender, LinesArriveWholeAndInOrderThroughManyTurnsOfTheRing)
+{
+    SinkThread sink;
+    ASSERT_NE(sink.Window(), nullptr);
+    // About 5 MB: the 1 MB ring turns several times, and fills whenever the sink falls behind.
+    constexpr int kLines = 30000;
+    g_expected = kLines;
+    g_allReceived = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const LogSenderCounts before = ReadLogSenderCounts();
+    for (int i = 0; i < kLines; ++i)
+        ASSERT_TRUE(QueueLogLine(sink.Window(), Line(i).c_str())) << i;
+    EXPECT_FALSE(QueueLogLine(nullptr, "nowhere")) << "no window takes nothing";
+    ASSERT_EQ(WaitForSingleObject(g_allReceived, 600000), WAIT_OBJECT_0) << g_received.size();
+    CloseHandle(g_allReceived);
+    // The sender is asked to finish, as at an unload of the library: nothing is left to send.
+    FlushLogSender(false);
+    const LogSenderCounts after = ReadLogSenderCounts();
+    EXPECT_EQ(after.queued - before.queued, static_cast<uint32_t>(kLines));
+    EXPECT_EQ(after.sent - before.sent, static_cast<uint32_t>(kLines));
+    EXPECT_EQ(after.dropped, before.dropped);
+    EXPECT_EQ(after.lost, before.lost);
+    EXPECT_EQ(after.timedOut, before.timedOut);
+    ASSERT_EQ(g_received.size(), static_cast<size_t>(kLines));
+    for (int i = 0; i < kLines; ++i)
+        ASSERT_EQ(g_received[i], Line(i) + std::string(1, '\0')) << i; // cbData covers the terminator
+}
