@@ -175,7 +175,12 @@ void CLogVadavuvuDlg::OnDrainTimer()
     if (drainTimer_)
         KillTimer(Hwnd(), kDrainTimerId);
     drainTimer_ = false;
-    DrainLines(kDrainSliceMs);
+    // A backlog is filed slice after slice for as long as nothing else waits for this thread: a
+    // pause between two slices would only leave it idle. Input, painting, posted messages and
+    // timers (the views' drawing among them) are let in between.
+    do {
+        DrainLines(kDrainSliceMs);
+    } while (!queue_.Empty() && !HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_POSTMESSAGE | QS_TIMER)));
     if (!queue_.Empty())
         ScheduleFiling();
 }

@@ -32,8 +32,9 @@ constexpr DWORD kRefreshMaxWaitMs = 1000;
 // The timer that files the received lines. It waits until no line has come for kDrainQuietMs (so a
 // burst is answered at once, line after line), but never longer than kDrainMaxWaitMs after the
 // first waiting line; one filing pass lasts at most kDrainSliceMs and lets new lines in between two
-// lines. The views get the filed text just before they are drawn, or once kAppendBatchLines lines
-// wait, in short appends (CLogAppendBatch) with waiting senders let in between.
+// lines, and passes follow each other at once while nothing else waits for the window's thread.
+// The views get the filed text just before they are drawn, or once kAppendBatchLines lines wait,
+// in short appends (CLogAppendBatch) with waiting senders let in between.
 constexpr UINT_PTR kDrainTimerId = 2;
 constexpr UINT kDrainQuietMs = 30;
 constexpr DWORD kDrainMaxWaitMs = 100;
