@@ -313,3 +313,97 @@ TEST(WindowPlacementRun, EveryCompanionInRowOrderAndTheResetLayout)
     PostMessageW(gameWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitExit(), 1);
 }
+
+TEST(WindowPlacementRun, TheLibrarysRestoreWithTheFullLogOffPutsEveryCompanionBack)
+{
+    // Every row in one layout, the log window's first and visible, docked on page 1: with the full
+    // log off that row must neither show nor dock the log window, nor keep the rows after it from
+    // being restored. The game's row is left out: the game window is covered by the notice test.
+    const RECT extractedRect{40, 420, 560, 700};
+    const RECT musicRect{600, 40, 1200, 560};
+    const RECT quickSearchRect{300, 960, 841, 990}; // moved only: the size is the window's own
+    const RECT petRect{20, 500, 620, 900};
+    const RECT itemRect{660, 600, 1000, 900};
+    const char kLayout[] = "#format,zcsv\r\n"
+                           "#option,LogEx_Docked:1,LogEx_TabPage:1\r\n"
+                           "#column,WindowID,rcNormalPosition.left,rcNormalPosition.top,rcNormalPosition.right,"
+                           "rcNormalPosition.bottom,showCmd\r\n"
+                           "LogEx,100,100,500,400,1\r\n"
+                           "MusicControl,600,40,1200,560,1\r\n"
+                           "QuickSearch,300,960,841,990,0\r\n"
+                           "PetInfo,20,500,620,900,0\r\n"
+                           "LogEx_Child,40,420,560,700,1\r\n"
+                           "ItemInfo,660,600,1000,900,1\r\n";
+    LauncherGame game(L"placement-library");
+    game.WriteIni({L"iLanguage=-1", L"enRestoreWindowPlacement=1", L"enLogVadavuvu=1", L"enLogVadavuvu_FullLog=0",
+                   L"enMusicVadavuvu=1", L"enQuickSearch=1", L"enPetInfo=1", L"enItemInfo=1"});
+    ASSERT_TRUE(qvt_test::WriteFileBytes(game.ToolFolder() + L"\\WindowPlacement.zcsv", kLayout));
+    // The library asks for the restore at the game's first text and again at the text after the
+    // title screen's font; the game's thread waits in each request, so "gamewindow" is written
+    // once the launcher has restored at least once.
+    game.WriteScenario("window Ostrin placement test\nfont -12 Arial\ntext 10 10 first\n"
+                       "text 10 30 Ostrin version 1.22\ntext 10 50 after the font\ngamewindow\npump 60000\n");
+    ASSERT_TRUE(game.Start());
+    HWND hub = WaitHubWindow();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(game.WaitGameWindow(), nullptr);
+    ASSERT_TRUE(WaitFor(30000, [&] {
+        for (const std::string& line : game.GameResult())
+            if (line.rfind("gamewindow ", 0) == 0)
+                return true;
+        return false;
+    })) << "the game's thread did not come back from the library's request";
+
+    const int language = qvt_test::TestLanguage() == "ja" ? 1 : 0;
+    auto find = [&](const CompanionWindowTitle& title) {
+        return FindWindowW(CompanionWindowTitles::kDialogClass, CompanionCaption(title, language).c_str());
+    };
+    HWND fullView = LogView(hub, 0);
+    HWND extractedView = LogView(hub, 1);
+    ASSERT_NE(fullView, nullptr);
+    ASSERT_NE(extractedView, nullptr);
+    HWND logWindow = GetParent(fullView);
+    HWND quickSearch = find(CompanionWindowTitles::QuickSearch);
+    ASSERT_NE(quickSearch, nullptr);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    // The layout's rectangles are workspace coordinates; the windows stand on the screen.
+    auto onScreen = [&](const RECT& r) {
+        return RECT{r.left + work.left, r.top + work.top, r.right + work.left, r.bottom + work.top};
+    };
+    const RECT searchOuter = Outer(quickSearch);
+    const LONG searchWidth = searchOuter.right - searchOuter.left;
+    const LONG searchHeight = searchOuter.bottom - searchOuter.top;
+    const struct {
+        const char* name;
+        HWND window;
+        RECT saved;
+        bool visible;
+    } windows[] = {
+        {"extracted log", find(CompanionWindowTitles::ExtractedLog), extractedRect, true},
+        {"music", find(CompanionWindowTitles::MusicPanel), musicRect, true},
+        {"quick search", quickSearch,
+         {quickSearchRect.left, quickSearchRect.top, quickSearchRect.left + searchWidth,
+          quickSearchRect.top + searchHeight},
+         false},
+        {"pet", find(CompanionWindowTitles::PetInfo), petRect, false},
+        {"item", find(CompanionWindowTitles::ItemInfo), itemRect, true},
+    };
+    for (const auto& w : windows) {
+        ASSERT_NE(w.window, nullptr) << w.name;
+        EXPECT_TRUE(SameRect(Outer(w.window), onScreen(w.saved)))
+            << w.name << ": " << Describe(Outer(w.window)) << " want " << Describe(onScreen(w.saved));
+        EXPECT_EQ(IsWindowVisible(w.window) != FALSE, w.visible) << w.name;
+    }
+
+    // The full log stays hidden and undocked: the extracted view keeps its own window.
+    EXPECT_FALSE(IsWindowVisible(logWindow));
+    EXPECT_FALSE(IsWindowVisible(fullView));
+    EXPECT_EQ(GetParent(extractedView), windows[0].window);
+    EXPECT_NE(GetParent(extractedView), logWindow);
+    EXPECT_TRUE(IsWindowVisible(extractedView));
+
+    ASSERT_TRUE(game.CloseGameOnceSeen());
+    EXPECT_EQ(game.WaitExit(), 1);
+    EXPECT_TRUE(game.Boxes().empty());
+}
