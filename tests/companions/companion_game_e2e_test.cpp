@@ -258,13 +258,10 @@ TEST_F(GameFedCompanions, TheGamesMapMessageShowsItsMapBesideIt)
         return gold > 100;
     })) << "the game's map is on the screen";
 
-    const DWORD messageAt = GetTickCount();
     LetTheGameGoOn(game, L"show-map.txt");
     ASSERT_TRUE(WaitFor(kGameWaitMs, [&] {
         return IsWindowVisible(map) != FALSE && ClientSize(map).cx == 408 && ClientSize(picture).cx == 408;
     }));
-    // The launcher waits for the game to finish drawing its map before it copies it.
-    EXPECT_GE(GetTickCount() - messageAt, 500u);
     // Shown without being activated, even as its own thread's active window: shown that way it would
     // take the focus from the game.
     EXPECT_NE(GetForegroundWindow(), map);

@@ -24,6 +24,8 @@ using companion_test::PumpUntil;
 constexpr COLORREF kOutside = RGB(40, 40, 40);
 constexpr COLORREF kMapLeft = RGB(200, 30, 30);  // left half of the map area
 constexpr COLORREF kMapRight = RGB(30, 160, 60); // right half
+constexpr COLORREF kMapRedrawn = RGB(230, 200, 20); // the left half drawn anew
+COLORREF paintedMapLeft = kMapLeft;
 
 // The test's game: an 800 x 600 client area, dark, with the map area (196, 140, 408 x 312) in
 // two colours.
@@ -40,7 +42,7 @@ LRESULT CALLBACK PaintedGameProc(HWND window, UINT message, WPARAM wParam, LPARA
             DeleteObject(brush);
         };
         fill(client, kOutside);
-        fill(RECT{196, 140, 400, 452}, kMapLeft);
+        fill(RECT{196, 140, 400, 452}, paintedMapLeft);
         fill(RECT{400, 140, 604, 452}, kMapRight);
         EndPaint(window, &paint);
         return 0;
@@ -94,6 +96,7 @@ protected:
     TreasureMapWindow() { savedGame_ = GameWindow; }
     ~TreasureMapWindow() override
     {
+        paintedMapLeft = kMapLeft;
         dlg.DestroyTreasureMap();
         for (HWND window : windows_)
             DestroyWindow(window);
@@ -242,6 +245,22 @@ TEST_F(TreasureMapWindow, EachCaptureReplacesTheBitmap)
     EXPECT_EQ(GetObjectType(second), static_cast<DWORD>(OBJ_BITMAP));
     dlg.DestroyTreasureMap();
     EXPECT_EQ(GetObjectType(second), 0u); // deleted with the window
+}
+
+// The game may still be drawing its map when the notice comes: the copy is taken later, from what
+// the game drew after the notice. The notice is handled here with no message pumped, so no copy can
+// be taken before the game draws anew.
+TEST_F(TreasureMapWindow, TheCopyHoldsWhatTheGameDrewAfterTheNotice)
+{
+    Open();
+    HWND game = StartGame();
+    SendMessageW(dlg.Hwnd(), WM_HOTKEY, HOTKEY_TREASURE_MAP, 0);
+    EXPECT_EQ(dlg.Picture(), nullptr) << "copied at the notice";
+    paintedMapLeft = kMapRedrawn;
+    RedrawWindow(game, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_TRUE(PumpUntil(5000, [this] { return dlg.Picture() != nullptr; }));
+    EXPECT_EQ(BitmapPixel(dlg.Picture(), 2, 2), kMapRedrawn);
+    EXPECT_EQ(BitmapPixel(dlg.Picture(), 405, 309), kMapRight);
 }
 
 // The library posts a notice on every frame that shows a map: a stream of notices takes the picture
