@@ -22,8 +22,8 @@ using companion_test::PumpDialogs;
 using companion_test::PumpUntil;
 
 constexpr COLORREF kOutside = RGB(40, 40, 40);
-constexpr COLORREF kMapLeft = RGB(200, 30, 30);  // left half of the map area
-constexpr COLORREF kMapRight = RGB(30, 160, 60); // right half
+constexpr COLORREF kMapLeft = RGB(200, 30, 30);     // left half of the map area
+constexpr COLORREF kMapRight = RGB(30, 160, 60);    // right half
 constexpr COLORREF kMapRedrawn = RGB(230, 200, 20); // the left half drawn anew
 COLORREF paintedMapLeft = kMapLeft;
 

@@ -1,6 +1,6 @@
 // The tray's window-placement commands on the real launcher with the test game and the log
 // windows: a save writes the layout, a restore puts the windows back, a reset lays them out on
-// the work area.
+// the work area. The library's request restores every companion window.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
