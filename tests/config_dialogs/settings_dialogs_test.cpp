@@ -3,6 +3,7 @@
 // "ListColor.zcsv", and the reload bits ORed into a test hub that already holds 0x8.
 #include <gtest/gtest.h>
 
+#include "common/color_menu.h"
 #include "common/hub.h"
 #include "config/dialogs/feature_openers.h"
 #include "config/settings_writer.h"
@@ -162,6 +163,46 @@ TEST_F(SettingsDialogs, WeightGraphWritesItsFourKeysAndAnEmptyColourAsMinusOne)
     EXPECT_EQ(IniValue(L"iWeightGraphColor_Lose"), std::to_wstring(RGB(1, 2, 3)));
     EXPECT_EQ(Settings.iWeightGraphColor_Gain, -1);
     EXPECT_EQ(flags, kOtherBit | RELOAD_WEIGHTGRAPH);
+}
+
+// The colour menu's answer for the next "Select...", and whether a menu offered "Show nothing".
+UINT g_colorCommand = 0;
+bool g_offeredNothing = false;
+
+UINT AnswerColorMenu(HMENU menu, HWND, POINT)
+{
+    g_offeredNothing = g_offeredNothing || GetMenuState(menu, kColorMenuShowNothing, MF_BYCOMMAND) != static_cast<UINT>(-1);
+    return g_colorCommand;
+}
+
+TEST_F(SettingsDialogs, WeightGraphSelectTakesTheMenusColourAndACancelledMenuKeepsOrEmptiesTheEdit)
+{
+    WriteIniLines({Language(), L"iWeightGraphColor_Current=255"});
+    ColorMenuTracker previous = SetColorMenuTracker(AnswerColorMenu);
+    g_offeredNothing = false;
+    std::wstring gain, current, lose;
+    driver.Then([&](CDialogBase& dialog) {
+        g_colorCommand = 4; // Red
+        DialogDriver::Click(dialog, 1004);
+        gain = Text(dialog, 1002);
+        g_colorCommand = 0; // closed without a choice, over red
+        DialogDriver::Click(dialog, 1007);
+        current = Text(dialog, 1005);
+        DialogDriver::SetText(dialog, 1008, L"nonsense");
+        DialogDriver::Click(dialog, 1010); // closed without a choice, over no colour
+        lose = Text(dialog, 1008);
+        DialogDriver::Click(dialog, IDOK);
+    });
+    RunWithHub(OpenConfWeightGraphDlg);
+    SetColorMenuTracker(previous);
+    EXPECT_TRUE(driver.AllScriptsRan());
+    EXPECT_FALSE(g_offeredNothing);
+    EXPECT_EQ(gain, L"#ff0000");
+    EXPECT_EQ(current, L"#ff0000");
+    EXPECT_EQ(lose, L"");
+    EXPECT_EQ(IniValue(L"iWeightGraphColor_Gain"), L"255");
+    EXPECT_EQ(IniValue(L"iWeightGraphColor_Current"), L"255");
+    EXPECT_EQ(IniValue(L"iWeightGraphColor_Lose"), L"-1");
 }
 
 TEST_F(SettingsDialogs, StockTypeSevenOpensAsTypeThreeAndTellsTheLibraryToRereadSettings)

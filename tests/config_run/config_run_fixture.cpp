@@ -36,6 +36,63 @@ std::wstring TextOf(HWND window)
     return text;
 }
 
+std::wstring ControlText(HWND control)
+{
+    wchar_t text[512] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(control, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &copied);
+    return text;
+}
+
+namespace {
+
+struct DialogSearch {
+    DWORD processId;
+    const std::wstring* caption;
+    HWND except;
+    HWND found;
+};
+
+BOOL CALLBACK MatchDialog(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<DialogSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (owner != search->processId || window == search->except || !IsWindowVisible(window) ||
+        std::wstring(className) != L"#32770" || TextOf(window) != *search->caption)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+} // namespace
+
+HWND FindDialogOf(DWORD processId, const std::wstring& caption, HWND except)
+{
+    DialogSearch search{processId, &caption, except, nullptr};
+    EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND ShowRowButton(HWND main, const std::wstring& text, int pageDowns)
+{
+    for (int i = 0; i < pageDowns; ++i)
+        PostMessageW(GetDlgItem(main, CMainDlg::kCategoryListId), WM_KEYDOWN, VK_DOWN, 0);
+    HWND button = nullptr;
+    launcher_test::WaitFor(30000, [&] {
+        for (int id = CMainDlg::kFirstRowId; id < CMainDlg::kFirstRowId + 40; ++id) {
+            if (TextOf(GetDlgItem(main, id)) == text) {
+                button = GetDlgItem(main, id + 1);
+                return true;
+            }
+        }
+        return false;
+    });
+    return button;
+}
+
 bool PadFile(const std::wstring& path, LONGLONG size)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -14,6 +14,13 @@ std::wstring ConfigTitle(int language);
 // The main dialog of a running configuration program, waiting up to timeoutMs; null when none came.
 HWND WaitConfigWindow(int language, DWORD timeoutMs = 15000);
 std::wstring TextOf(HWND window);
+// A control's text across processes (WM_GETTEXT is carried over); never waits on a hung program.
+std::wstring ControlText(HWND control);
+// A visible top-level dialog of one process, found by caption; `except` is left out.
+HWND FindDialogOf(DWORD processId, const std::wstring& caption, HWND except = nullptr);
+// Presses the page list's arrow key `pageDowns` times, then waits until the row with `text` is
+// shown: its Config button, or null.
+HWND ShowRowButton(HWND main, const std::wstring& text, int pageDowns);
 // Grows a file to `size` bytes with zeros at its end (a program stays runnable).
 bool PadFile(const std::wstring& path, LONGLONG size);
 // The value of a key of the settings section, read from the file's bytes ("<missing>" when absent).

@@ -48,35 +48,6 @@ std::string MainViewScenario()
     return scenario;
 }
 
-struct DialogSearch {
-    DWORD processId;
-    const std::wstring* caption;
-    HWND except;
-    HWND found;
-};
-
-BOOL CALLBACK MatchDialog(HWND window, LPARAM data)
-{
-    auto* search = reinterpret_cast<DialogSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t className[16] = {};
-    GetClassNameW(window, className, 16);
-    if (owner != search->processId || window == search->except || !IsWindowVisible(window) ||
-        std::wstring(className) != L"#32770" || TextOf(window) != *search->caption)
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-// A visible top-level dialog of one process, found by caption; `except` is left out.
-HWND FindDialogOf(DWORD processId, const std::wstring& caption, HWND except = nullptr)
-{
-    DialogSearch search{processId, &caption, except, nullptr};
-    EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // A control's place in its dialog's client area.
 RECT PlaceIn(HWND dialog, HWND control)
 {
@@ -84,14 +55,6 @@ RECT PlaceIn(HWND dialog, HWND control)
     GetWindowRect(control, &rect);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
-}
-
-std::wstring ControlText(HWND control)
-{
-    wchar_t text[512] = {};
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutW(control, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &copied);
-    return text;
 }
 
 // The width of 'a' in the game's font, as the labels are measured.
@@ -162,24 +125,6 @@ std::wstring PicturePath(const wchar_t* name)
     CreateDirectoryW(folder.c_str(), nullptr);
     const std::string language = qvt_test::TestLanguage();
     return folder + L"\\" + name + L"_" + std::wstring(language.begin(), language.end()) + L".bmp";
-}
-
-// The page list's arrow key, until the row with `text` is shown; its Config button, or null.
-HWND ShowRowButton(HWND main, const std::wstring& text, int pageIndex)
-{
-    for (int i = 0; i < pageIndex; ++i)
-        PostMessageW(GetDlgItem(main, CMainDlg::kCategoryListId), WM_KEYDOWN, VK_DOWN, 0);
-    HWND button = nullptr;
-    WaitFor(30000, [&] {
-        for (int id = CMainDlg::kFirstRowId; id < CMainDlg::kFirstRowId + 40; ++id) {
-            if (TextOf(GetDlgItem(main, id)) == text) {
-                button = GetDlgItem(main, id + 1);
-                return true;
-            }
-        }
-        return false;
-    });
-    return button;
 }
 
 TEST(InfoLayerRun, TheEditorOverTheRunningGameShowsItsTextsAndSavesADraggedLabel)

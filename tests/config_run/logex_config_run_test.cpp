@@ -38,15 +38,6 @@ constexpr int kLogExConfigButtonId = CMainDlg::kFirstRowId + 1;
 // In the colour menu: "Current setting" first (Home), then Black, White, Blue, Red.
 constexpr int kDownPressesToRed = 4;
 
-// A control's text across processes (WM_GETTEXT is carried over).
-std::wstring ControlText(HWND control)
-{
-    wchar_t text[256] = {};
-    DWORD_PTR got = 0;
-    SendMessageTimeoutW(control, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &got);
-    return text;
-}
-
 HWND WaitDialog(const std::wstring& caption, DWORD timeoutMs = 20000)
 {
     HWND window = nullptr;

@@ -118,14 +118,23 @@ TEST_F(FormatDialog, InsertEditTabsAndDragKeepTheOrder)
             ChooseTab(dialog, 0);
             ASSERT_EQ(RowCount(list), 4);
 
-            // A drop of the bottom row on the top one: the tab is put back in order.
+            // A drop of the second 30 on the first: equal thresholds keep the order of the drop.
             ShowWindow(dialog.Hwnd(), SW_SHOW);
+            Mouse(list, WM_LBUTTONDOWN, ThresholdPoint(list, 1));
+            Mouse(list, WM_LBUTTONUP, ThresholdPoint(list, 1));
+            Mouse(list, WM_LBUTTONDOWN, ThresholdPoint(list, 1));
+            Mouse(list, WM_MOUSEMOVE, ThresholdPoint(list, 0));
+            Mouse(list, WM_LBUTTONUP, ThresholdPoint(list, 0));
+            EXPECT_EQ(Cell(list, 0, 2), L"#123456");
+            EXPECT_EQ(Cell(list, 1, 2), L"#00ff00");
+            // A drop of the bottom row on the top one: the tab is put back in order.
             Mouse(list, WM_LBUTTONDOWN, ThresholdPoint(list, 3));
             Mouse(list, WM_LBUTTONUP, ThresholdPoint(list, 3));
             Mouse(list, WM_LBUTTONDOWN, ThresholdPoint(list, 3));
             Mouse(list, WM_MOUSEMOVE, ThresholdPoint(list, 0));
             Mouse(list, WM_LBUTTONUP, ThresholdPoint(list, 0));
             EXPECT_EQ(Cell(list, 3, 2), L"#ff0000");
+            EXPECT_EQ(Cell(list, 0, 2), L"#123456");
             EXPECT_EQ(Labels(dialog).back(), L"5 " + w + L" (0" + t + L"5)");
             Click(dialog, IDOK);
         },
@@ -148,8 +157,8 @@ TEST_F(FormatDialog, InsertEditTabsAndDragKeepTheOrder)
     EXPECT_EQ(bits, 0x8 | RELOAD_LISTCOLOR);
     EXPECT_EQ(ReadTable(L"ListColor.zcsv"), kOptions + "#option,Version:2\r\n#option,AddSpace:0\r\n#option,TopDown:0\r\n" +
                                                 kColumns +
-                                                "potential,30,#00ff00,\r\n"
                                                 "Potential,30,#123456,\r\n"
+                                                "potential,30,#00ff00,\r\n"
                                                 "Potential,10,#0000ff,ten\r\n"
                                                 "Potential,5,#ff0000,\r\n"
                                                 "Chance,20,#ffffff,\r\n");
