@@ -80,8 +80,10 @@ protected:
         s += "\"\\x0d\\x0a\n";
         s += "readfile config.txt\npattern 6024 6024 4000\nnames Aldreth\nsavefiles save\\sav_A 7\n"
              "loadsave save\\sav_A\ntext 10 560 Welcome to Fake Town. \n";
-        for (int p = 0; p < 16; ++p)
-            s += "listindex " + std::to_string(p) + " " + std::to_string(10 + p) + "\n";
+        for (int p = 0; p < 16; ++p) {
+            s += "listindex ";
+            s += std::to_string(p) + " " + std::to_string(10 + p) + "\n";
+        }
         return s + "drawtrace\n";
     }
 
