@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,8 @@ public:
 private:
     std::wstring name_;
     HDESK desktop_ = nullptr;
+    HANDLE stop_ = nullptr;
+    std::thread keeper_;
 };
 
 // The probe as the launcher's hub (see probe.cpp for its log lines).
