@@ -198,8 +198,6 @@ namespace {
 struct PetFeedMemory {
     PetStripInputs builtFrom;
     bool built;
-    PetRecordSet lastSent;
-    bool sent;
 };
 PetFeedMemory g_petMemory = {};
 } // namespace
@@ -227,10 +225,7 @@ void SendPetInfo()
     HWND window = Companions.petInfoWindow;
     if (!window)
         return;
-    if (g_petMemory.sent && std::memcmp(records.data(), g_petMemory.lastSent.data(), sizeof records) == 0)
-        return;
+    // Sent every time, changed or not: the pet window applies a new filter from the next block on.
     COPYDATASTRUCT data = MakePetRecordsCopyData(records);
     SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-    g_petMemory.lastSent = records;
-    g_petMemory.sent = true;
 }
