@@ -1,7 +1,6 @@
 #include "tests/hostgame/game_fixture.h"
 
 #include <cstdlib>
-#include <thread>
 
 #include "common/hub.h"
 #include "common/text_convert.h"
@@ -88,29 +87,13 @@ HWND ProbeHub(const std::vector<std::string>& probeLog)
 
 } // namespace
 
-// The desktop is made ready before any program starts on it (see WaitUntilDesktopMakesWindows), with
-// a thread of ours kept on it.
 TestDesktop::TestDesktop() : name_(UniqueName(L"desktop"))
 {
     desktop_ = CreateDesktopW(name_.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-    if (!desktop_)
-        return;
-    stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    keeper_ = std::thread([this] {
-        SetThreadDesktop(desktop_);
-        WaitForSingleObject(stop_, INFINITE);
-    });
-    qvt_test::WaitUntilDesktopMakesWindows(desktop_);
 }
 
 TestDesktop::~TestDesktop()
 {
-    if (keeper_.joinable()) {
-        SetEvent(stop_);
-        keeper_.join();
-    }
-    if (stop_)
-        CloseHandle(stop_);
     if (desktop_)
         CloseDesktop(desktop_);
 }

@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -64,8 +63,6 @@ public:
 private:
     std::wstring name_;
     HDESK desktop_ = nullptr;
-    HANDLE stop_ = nullptr;
-    std::thread keeper_;
 };
 
 // The probe as the launcher's hub (see probe.cpp for its log lines).

@@ -200,10 +200,8 @@ public:
     {
         std::wstring name = L"qvt-test-" + std::to_wstring(GetCurrentProcessId());
         desktop_ = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-        if (!desktop_)
-            return;
-        std::thread([this] { Serve(); }).detach();
-        WaitUntilDesktopMakesWindows(desktop_);
+        if (desktop_)
+            std::thread([this] { Serve(); }).detach();
     }
 
     bool Ready() const { return desktop_ != nullptr; }
@@ -257,26 +255,6 @@ private:
     bool done_ = false;
 };
 } // namespace
-
-bool WaitUntilDesktopMakesWindows(HDESK desktop)
-{
-    const DWORD start = GetTickCount();
-    do {
-        bool made = false;
-        std::thread([desktop, &made] {
-            if (!SetThreadDesktop(desktop))
-                return;
-            HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-            made = window != nullptr;
-            if (window)
-                DestroyWindow(window);
-        }).join();
-        if (made)
-            return true;
-        Sleep(200);
-    } while (GetTickCount() - start < 120000);
-    return false;
-}
 
 void RunOnPrivateDesktop(const std::function<void()>& work)
 {

@@ -60,13 +60,6 @@ int RunProcess(const std::wstring& exe, const std::wstring& arguments, const std
 // The clipboard's Unicode text (empty when there is none).
 std::wstring ClipboardText();
 
-// Wine starts a process of its own for a new desktop, and the first program on it waits for that
-// process only so long (seconds): on a busy emulated machine the wait can end first, and every
-// window made there then fails. Fresh threads try to make a window on `desktop` until one can (at
-// most two minutes); call it with a thread of the caller's already on the desktop, since Wine closes
-// a desktop that no thread is on. False when no window could be made.
-bool WaitUntilDesktopMakesWindows(HDESK desktop);
-
 // Runs `work` on the thread this test program keeps on a desktop of its own, so that windows found
 // by class (the hub) are only this program's, even while other test programs run at the same time.
 // The windows a run leaves are destroyed when it returns, so the next run finds none of them.
