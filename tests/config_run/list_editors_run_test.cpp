@@ -14,6 +14,7 @@
 
 #include "common/texts.h"
 #include "tests/config_run/config_run_fixture.h"
+#include "tests/hostgame/scenario.h"
 #include "tests/launcher/launcher_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -41,20 +42,7 @@ struct Editor {
 };
 
 // A game text as a scenario argument: bytes outside printable ASCII as \xNN.
-std::string Sc(const std::string& bytes)
-{
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
+std::string Sc(const std::string& bytes) { return EscapeBytes(bytes); }
 
 bool Contains(const std::vector<std::string>& lines, const std::string& prefix)
 {
