@@ -11,6 +11,7 @@
 #include "ingame/lists/list_vadavuvu.h"
 #include "ingame/ostrin_state.h"
 #include "ingame/small_hooks.h"
+#include "platform/detours.h"
 
 CompanionHandles Companions;
 HMODULE LibraryModule = nullptr;
@@ -29,6 +30,34 @@ void OnEveryEntryCall()
 // No event: the game was started otherwise, and whatever exists now is all there is. The wait has no
 // limit: until the launcher sets the event, the game's process ends with the launcher's.
 namespace {
+
+using ExitProcessFunction = void(WINAPI*)(UINT);
+ExitProcessFunction True_ExitProcess = nullptr;
+
+// Runs on the thread that ends the process, while the process's other threads still live: queued
+// log lines go out now, from the sender thread, rather than from the detach after it was ended.
+void WINAPI Hook_ExitProcess(UINT exitCode)
+{
+    if (LibraryAlive)
+        DrainLogSender();
+    True_ExitProcess(exitCode);
+}
+
+// In a transaction of its own: without it the detach still sends what is left.
+void AttachExitDetour()
+{
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    True_ExitProcess = kernel ? reinterpret_cast<ExitProcessFunction>(
+                                    reinterpret_cast<void*>(GetProcAddress(kernel, "ExitProcess")))
+                              : nullptr;
+    if (!True_ExitProcess)
+        return;
+    DetourTransactionBegin();
+    DetourUpdateThread(GetCurrentThread());
+    DetourAttach(reinterpret_cast<void**>(&True_ExitProcess), reinterpret_cast<void*>(Hook_ExitProcess));
+    DetourTransactionCommit();
+}
+
 void WaitForCompanionWindows()
 {
     HANDLE ready = OpenEventW(SYNCHRONIZE, FALSE, CompanionsReadyEventName(GetCurrentProcessId()).c_str());
@@ -52,6 +81,7 @@ void OnProcessAttach(HMODULE module)
     // below still runs so the launcher sees the game's main view.
     BindPluginFunctions();
     AttachDetours();
+    AttachExitDetour();
 
     // Folders with the installation check (which may end the process), settings, language, and
     // the build label that goes into the game's title and the error suffix.

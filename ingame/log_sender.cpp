@@ -31,6 +31,10 @@ std::atomic<bool> g_stalled{false};       // the last send timed out
 std::atomic<bool> g_sending{false};       // a send of the record at g_sendingAt is under way
 std::atomic<uint32_t> g_sendingAt{0};
 std::atomic<bool> g_stop{false};
+// Set by the drain at the process's end: from the first send after it that times out, the sender
+// sends no more (so it is never in a send when the process's threads are ended).
+std::atomic<bool> g_draining{false};
+std::atomic<uint32_t> g_drainTimedOutBase{0};
 
 HANDLE g_wake = nullptr;     // auto-reset: a line was queued or the sender is to stop
 HANDLE g_room = nullptr;     // auto-reset: the sender freed room
@@ -91,10 +95,13 @@ void SendAtTail(DWORD timeoutMs, UINT flags)
         SetEvent(g_room);
 }
 
+// True once the drain has seen a send time out: the launcher is not answering at the process's end.
+bool HaltedByDrain() { return g_draining.load() && g_timedOut.load() != g_drainTimedOutBase.load(); }
+
 DWORD WINAPI SenderMain(void*)
 {
     for (;;) {
-        if (g_tail.load(std::memory_order_relaxed) != g_head.load(std::memory_order_acquire)) {
+        if (g_tail.load(std::memory_order_relaxed) != g_head.load(std::memory_order_acquire) && !HaltedByDrain()) {
             SendAtTail(kLogSendTimeoutMs, SMTO_NORMAL);
             continue;
         }
@@ -102,7 +109,7 @@ DWORD WINAPI SenderMain(void*)
             break;
         // Said before the last look, so a line queued after the look sees the flag and wakes us.
         g_senderIdle.store(true);
-        if (g_tail.load() == g_head.load() && !g_stop.load())
+        if ((g_tail.load() == g_head.load() || HaltedByDrain()) && !g_stop.load())
             WaitForSingleObject(g_wake, INFINITE);
         g_senderIdle.store(false);
     }
@@ -215,11 +222,34 @@ bool QueueLogLine(HWND window, const char* text)
     return true;
 }
 
+void DrainLogSender()
+{
+    if (!g_thread || g_draining.load())
+        return;
+    g_drainTimedOutBase.store(g_timedOut.load());
+    g_draining.store(true);
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (g_tail.load() == g_head.load() || HaltedByDrain())
+            return;
+        const DWORD spent = GetTickCount() - start;
+        if (spent >= kLogDetachBudgetMs)
+            return;
+        // The sender signals g_room after every send while this flag is up.
+        g_waitingForRoom.store(true);
+        if (g_tail.load() != g_head.load() && !HaltedByDrain())
+            WaitForSingleObject(g_room, kLogDetachBudgetMs - spent);
+        g_waitingForRoom.store(false);
+    }
+}
+
 void FlushLogSender(bool processEnding)
 {
     if (!g_thread)
         return;
     const DWORD start = GetTickCount();
+    // A drain that found the launcher not answering has already spent the time it may.
+    const bool drainGaveUp = HaltedByDrain();
     if (!processEnding) {
         g_stop.store(true);
         SetEvent(g_wake);
@@ -247,7 +277,7 @@ void FlushLogSender(bool processEnding)
         if (tail == head)
             break;
         const DWORD spent = GetTickCount() - start;
-        if (spent >= kLogDetachBudgetMs || g_timedOut.load() != timedOutBefore) {
+        if (drainGaveUp || spent >= kLogDetachBudgetMs || g_timedOut.load() != timedOutBefore) {
             const uint32_t lost = LinesBetween(tail, head);
             g_lost.fetch_add(lost, std::memory_order_relaxed);
             g_tail.store(head);
@@ -261,6 +291,7 @@ void FlushLogSender(bool processEnding)
     }
     CloseHandle(g_thread);
     g_thread = nullptr;
+    g_draining.store(false);
 }
 
 LogSenderCounts ReadLogSenderCounts()

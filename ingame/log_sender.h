@@ -10,8 +10,9 @@
 //   the ring full is dropped and counted.
 // - A send waits at most kLogSendTimeoutMs; a line whose send timed out stays with the launcher's
 //   window (the message was handed over) and is not sent again.
-// - When the process ends, the threads of the game are gone before the library's detach runs: the
-//   detach sends what is left itself, under the loader lock (a cross-process send needs no lock
+// - When the process ends, the library's detour of ExitProcess first lets the sender hand over
+//   what is queued (DrainLogSender). The threads of the game are gone before the library's detach
+//   runs: the detach sends what is still left itself, under the loader lock (a cross-process send needs no lock
 //   of this process), for as long as the launcher answers, but at most kLogDetachBudgetMs in all
 //   (a burst of 10,000 lines takes some seconds under an emulator). The first line the launcher
 //   does not answer within kLogSendTimeoutMs ends it: the lines left are lost, counted, and said
@@ -38,6 +39,13 @@ struct LogSenderCounts {
 // sending to `window`. Starts the sender thread with the first line. A null window takes nothing
 // (no launcher: the line goes nowhere, as a send to a null window would). Never throws.
 bool QueueLogLine(HWND window, const char* text);
+
+// The process's end, on the thread that ends it, before the process's other threads are ended:
+// waits until the sender has handed over every queued line, at most kLogDetachBudgetMs, or until a
+// send times out (then the sender stops sending). Either way the sender is not in a send when it
+// is ended, so the detach knows exactly which lines are left; ended in the middle of a send, it
+// could not tell whether that line had reached the launcher.
+void DrainLogSender();
 
 // Detach: sends what is left in order, within kLogDetachBudgetMs. `processEnding`: the process is
 // ending and the sender thread is already gone; otherwise (the library unloaded while the process

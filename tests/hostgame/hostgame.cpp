@@ -532,6 +532,10 @@ void CmdHookCheck(const ScenarioLine&)
                    code[2], code[3], code[4], code[5], code[6], code[7]);
     }
     Result("hooks-in-force %d", inForce);
+    // Not a function of the game's: the library holds the process's end until its log lines are out.
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    auto exitCode = kernel ? reinterpret_cast<const BYTE*>(GetProcAddress(kernel, "ExitProcess")) : nullptr;
+    Result("hook-exit %d", JumpsInto(exitCode, library) ? 1 : 0);
 }
 
 // A message box of the game's own, as the library's boxes appear to the watchdog.

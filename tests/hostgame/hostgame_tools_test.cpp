@@ -98,6 +98,7 @@ TEST(HostGame, WithoutTheLibraryNothingIsDetoured)
     ASSERT_EQ(run.exitCode, 0) << run.Dump();
     EXPECT_EQ(GameRunResult::Find(run.result, "startup "), "startup library 0 heapalloc-detoured 0");
     EXPECT_EQ(GameRunResult::Find(run.result, "hooks-in-force "), "hooks-in-force 0");
+    EXPECT_EQ(GameRunResult::Find(run.result, "hook-exit "), "hook-exit 0");
     EXPECT_EQ(GameRunResult::Find(run.result, "frame "), "frame 1");
     EXPECT_EQ(GameRunResult::Find(run.result, "title "), "title Ostrin");
     // The last word of block 1 fits; one byte further does not; block 2 does not exist.

@@ -58,6 +58,7 @@ TEST(AttachEndToEnd, LoadedAtStartEveryDetourInForceAndPassingThrough)
     EXPECT_EQ(GameRunResult::Find(run.result, "startup "), "startup library 1 heapalloc-detoured 1");
     EXPECT_EQ(HooksInForce(run), 18);
     EXPECT_EQ(GameRunResult::Count(run.result, "hook "), 18);
+    EXPECT_EQ(GameRunResult::Find(run.result, "hook-exit "), "hook-exit 1");
     for (const std::string& line : run.result) {
         if (line.compare(0, 5, "hook ") == 0) {
             EXPECT_EQ(line.back(), '1') << line;
