@@ -26,15 +26,16 @@ std::atomic<uint32_t> g_head{0}; // written by the producer only
 std::atomic<uint32_t> g_tail{0}; // written by the sender (or the detach) only
 
 std::atomic<bool> g_senderIdle{false};    // the sender sleeps on g_wake
-std::atomic<bool> g_waitingForRoom{false}; // the producer sleeps on g_room
-std::atomic<bool> g_stalled{false};       // the last send timed out
-std::atomic<bool> g_sending{false};       // a send of the record at g_sendingAt is under way
+std::atomic<bool> g_waitingForRoom{false}; // the producer (or the drain) sleeps on g_room
+// The sender's state: idle, about to send (it may still see g_halt and not), or in a send of the
+// record at g_sendingAt begun at g_sendStart (GetTickCount).
+enum SendState : uint32_t { kNotSending, kClaiming, kInSend };
+std::atomic<uint32_t> g_sendState{kNotSending};
 std::atomic<uint32_t> g_sendingAt{0};
+std::atomic<DWORD> g_sendStart{0};
 std::atomic<bool> g_stop{false};
-// Set by the drain at the process's end: from the first send after it that times out, the sender
-// sends no more (so it is never in a send when the process's threads are ended).
-std::atomic<bool> g_draining{false};
-std::atomic<uint32_t> g_drainTimedOutBase{0};
+// Set at the process's end: the sender sends no more; what is left is the detach's.
+std::atomic<bool> g_halt{false};
 
 HANDLE g_wake = nullptr;     // auto-reset: a line was queued or the sender is to stop
 HANDLE g_room = nullptr;     // auto-reset: the sender freed room
@@ -57,13 +58,22 @@ RecordHeader* HeaderAt(uint32_t position)
 
 uint32_t BytesToEnd(uint32_t position) { return static_cast<uint32_t>(kLogRingBytes - (position & kRingMask)); }
 
+// True while the launcher has not answered the send under way for kLogSendTimeoutMs.
+bool LauncherStalled()
+{
+    return g_sendState.load() == kInSend && GetTickCount() - g_sendStart.load() >= kLogSendTimeoutMs;
+}
+
 // Sends the record at the tail (or steps over a wrap mark) and frees its room. The text is read in
-// place: the producer does not write there until the tail has moved past it.
-void SendAtTail(DWORD timeoutMs, UINT flags)
+// place: the producer does not write there until the tail has moved past it. `timeoutMs` 0: the
+// send waits as long as the window takes. Returns false when the send timed out: the system took
+// the message back, the line is lost.
+bool SendAtTail(DWORD timeoutMs, UINT flags)
 {
     const uint32_t tail = g_tail.load(std::memory_order_relaxed);
     const RecordHeader* header = HeaderAt(tail);
     uint32_t next;
+    bool handedOver = true;
     if (header->size == kWrapMark) {
         next = tail + BytesToEnd(tail);
     } else {
@@ -73,46 +83,55 @@ void SendAtTail(DWORD timeoutMs, UINT flags)
         data.lpData = const_cast<RecordHeader*>(header) + 1;
         HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(header->window));
         g_sendingAt.store(tail);
-        g_sending.store(true);
-        DWORD_PTR answer = 0;
-        SetLastError(0);
+        g_sendStart.store(GetTickCount());
+        g_sendState.store(kInSend);
         // A window that is gone fails at once: the line goes nowhere, as it would have before.
-        if (!SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), flags, timeoutMs, &answer) &&
-            GetLastError() == ERROR_TIMEOUT) {
-            // The message stays in the launcher's queue and is handled when it answers again;
-            // sending it once more would file it twice.
-            g_timedOut.fetch_add(1, std::memory_order_relaxed);
-            g_stalled.store(true);
+        if (timeoutMs == 0) {
+            SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
         } else {
-            g_stalled.store(false);
+            DWORD_PTR answer = 0;
+            SetLastError(0);
+            if (!SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), flags, timeoutMs,
+                                     &answer) &&
+                GetLastError() == ERROR_TIMEOUT)
+                handedOver = false;
         }
-        g_sent.fetch_add(1, std::memory_order_relaxed);
+        if (handedOver)
+            g_sent.fetch_add(1, std::memory_order_relaxed);
+        else
+            g_timedOut.fetch_add(1, std::memory_order_relaxed);
         next = tail + RecordBytes(header->size);
     }
     g_tail.store(next, std::memory_order_release);
-    g_sending.store(false);
+    g_sendState.store(kNotSending);
     if (g_waitingForRoom.load())
         SetEvent(g_room);
+    return handedOver;
 }
-
-// True once the drain has seen a send time out: the launcher is not answering at the process's end.
-bool HaltedByDrain() { return g_draining.load() && g_timedOut.load() != g_drainTimedOutBase.load(); }
 
 DWORD WINAPI SenderMain(void*)
 {
     for (;;) {
-        if (g_tail.load(std::memory_order_relaxed) != g_head.load(std::memory_order_acquire) && !HaltedByDrain()) {
-            SendAtTail(kLogSendTimeoutMs, SMTO_NORMAL);
-            continue;
+        if (g_tail.load(std::memory_order_relaxed) != g_head.load(std::memory_order_acquire)) {
+            // Claimed before the look at g_halt: the drain, which sets g_halt and then looks at the
+            // state, either sees the claim or this look sees the halt.
+            g_sendState.store(kClaiming);
+            if (!g_halt.load()) {
+                SendAtTail(0, 0);
+                continue;
+            }
+            g_sendState.store(kNotSending);
         }
         if (g_stop.load())
             break;
         // Said before the last look, so a line queued after the look sees the flag and wakes us.
         g_senderIdle.store(true);
-        if ((g_tail.load() == g_head.load() || HaltedByDrain()) && !g_stop.load())
+        if ((g_tail.load() == g_head.load() || g_halt.load()) && !g_stop.load())
             WaitForSingleObject(g_wake, INFINITE);
         g_senderIdle.store(false);
     }
+    if (g_waitingForRoom.load())
+        SetEvent(g_room);
     SetEvent(g_finished);
     return 0;
 }
@@ -154,7 +173,7 @@ bool WaitForRoom(uint32_t head, uint32_t bytes)
         if (kLogRingBytes - (head - g_tail.load(std::memory_order_acquire)) >= bytes)
             return true;
         // A launcher that does not answer would hold the game for every line: drop at once.
-        if (g_stalled.load())
+        if (LauncherStalled())
             return false;
         const DWORD waited = GetTickCount() - start;
         if (waited >= kLogFullWaitMs)
@@ -224,21 +243,30 @@ bool QueueLogLine(HWND window, const char* text)
 
 void DrainLogSender()
 {
-    if (!g_thread || g_draining.load())
+    if (!g_thread || g_halt.load())
         return;
-    g_drainTimedOutBase.store(g_timedOut.load());
-    g_draining.store(true);
     const DWORD start = GetTickCount();
     for (;;) {
-        if (g_tail.load() == g_head.load() || HaltedByDrain())
-            return;
-        const DWORD spent = GetTickCount() - start;
-        if (spent >= kLogDetachBudgetMs)
-            return;
-        // The sender signals g_room after every send while this flag is up.
+        if (g_tail.load() == g_head.load())
+            break;
+        if (LauncherStalled() || GetTickCount() - start >= kLogDetachBudgetMs)
+            break;
+        // The sender signals g_room after every send while this flag is up. A send that stalls
+        // signals nothing, so the wait is cut in slices to see it.
         g_waitingForRoom.store(true);
-        if (g_tail.load() != g_head.load() && !HaltedByDrain())
-            WaitForSingleObject(g_room, kLogDetachBudgetMs - spent);
+        if (g_tail.load() != g_head.load())
+            WaitForSingleObject(g_room, 50);
+        g_waitingForRoom.store(false);
+    }
+    // No send begins after this. One being claimed or under way is let finish, unless it stalls.
+    g_halt.store(true);
+    for (;;) {
+        const uint32_t state = g_sendState.load();
+        if (state == kNotSending || (state == kInSend && LauncherStalled()))
+            return;
+        g_waitingForRoom.store(true);
+        if (g_sendState.load() != kNotSending)
+            WaitForSingleObject(g_room, 50);
         g_waitingForRoom.store(false);
     }
 }
@@ -248,36 +276,35 @@ void FlushLogSender(bool processEnding)
     if (!g_thread)
         return;
     const DWORD start = GetTickCount();
-    // A drain that found the launcher not answering has already spent the time it may.
-    const bool drainGaveUp = HaltedByDrain();
     if (!processEnding) {
+        // The library is unloaded from a process that goes on: the same bounded wait as at the
+        // process's end, then the thread is asked to finish.
+        DrainLogSender();
         g_stop.store(true);
         SetEvent(g_wake);
-        if (WaitForSingleObject(g_finished, kLogDetachBudgetMs) != WAIT_OBJECT_0) {
-            // Still in a send to a launcher that does not answer; it holds no lock of ours.
-            TerminateThread(g_thread, 0);
-            g_sending.store(false);
-        }
+        if (WaitForSingleObject(g_finished, kLogSendTimeoutMs) != WAIT_OBJECT_0)
+            TerminateThread(g_thread, 0); // inside a stalled send; it holds no lock of ours
     } else {
         // Ended by the process's end, it runs no more code of ours; the wait only sees it gone.
         WaitForSingleObject(g_thread, 1000);
     }
-    // The sender thread is gone. A send it was in when it was ended had reached the launcher's
-    // queue: that line is not sent again.
+    // The sender thread is gone. A send it was inside had put the message in the launcher's
+    // queue (a drain lets only a send long under way be ended): that line is not sent again.
     const uint32_t tail = g_tail.load();
-    if (g_sending.exchange(false) && g_sendingAt.load() == tail && tail != g_head.load()) {
+    if (g_sendState.exchange(kNotSending) == kInSend && g_sendingAt.load() == tail && tail != g_head.load()) {
         g_tail.store(tail + RecordBytes(HeaderAt(tail)->size));
         g_sent.fetch_add(1, std::memory_order_relaxed);
     }
+    // A drain that ended on a launcher not answering, or on its time, has spent what may be spent.
+    bool giveUp = g_halt.load();
     // The loader lock is held here: SMTO_BLOCK keeps this thread's own windows out of the wait.
-    const uint32_t timedOutBefore = g_timedOut.load();
     for (;;) {
         const uint32_t tail = g_tail.load();
         const uint32_t head = g_head.load();
         if (tail == head)
             break;
         const DWORD spent = GetTickCount() - start;
-        if (drainGaveUp || spent >= kLogDetachBudgetMs || g_timedOut.load() != timedOutBefore) {
+        if (giveUp || spent >= kLogDetachBudgetMs) {
             const uint32_t lost = LinesBetween(tail, head);
             g_lost.fetch_add(lost, std::memory_order_relaxed);
             g_tail.store(head);
@@ -287,11 +314,14 @@ void FlushLogSender(bool processEnding)
             break;
         }
         const DWORD left = kLogDetachBudgetMs - spent;
-        SendAtTail(left < kLogSendTimeoutMs ? left : kLogSendTimeoutMs, SMTO_BLOCK);
+        if (!SendAtTail(left < kLogSendTimeoutMs ? left : kLogSendTimeoutMs, SMTO_BLOCK)) {
+            g_lost.fetch_add(1, std::memory_order_relaxed);
+            giveUp = true;
+        }
     }
     CloseHandle(g_thread);
     g_thread = nullptr;
-    g_draining.store(false);
+    g_halt.store(false);
 }
 
 LogSenderCounts ReadLogSenderCounts()

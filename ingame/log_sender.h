@@ -6,17 +6,18 @@
 //
 // - The game's thread never allocates (the ring is static), takes no lock, and waits only when the
 //   ring is full while the launcher is still answering: then it waits for room, at most
-//   kLogFullWaitMs. While the launcher is not answering (its last line timed out) a line that finds
-//   the ring full is dropped and counted.
-// - A send waits at most kLogSendTimeoutMs; a line whose send timed out stays with the launcher's
-//   window (the message was handed over) and is not sent again.
+//   kLogFullWaitMs. While the launcher is not answering (a send has waited kLogSendTimeoutMs or
+//   more) a line that finds the ring full is dropped and counted.
+// - The sender's sends have no time limit: a message whose send timed out before the window took
+//   it is taken back by the system, so a limit would lose the line. Lines wait in the ring
+//   meanwhile, and all go out when the launcher answers again.
 // - When the process ends, the library's detour of ExitProcess first lets the sender hand over
 //   what is queued (DrainLogSender). The threads of the game are gone before the library's detach
-//   runs: the detach sends what is still left itself, under the loader lock (a cross-process send needs no lock
-//   of this process), for as long as the launcher answers, but at most kLogDetachBudgetMs in all
-//   (a burst of 10,000 lines takes some seconds under an emulator). The first line the launcher
-//   does not answer within kLogSendTimeoutMs ends it: the lines left are lost, counted, and said
-//   in the debugger's output.
+//   runs: the detach sends what is still left itself, under the loader lock (a cross-process send
+//   needs no lock of this process), for as long as the launcher answers, but at most
+//   kLogDetachBudgetMs in all (a burst of 10,000 lines takes some seconds under an emulator). A
+//   launcher that does not answer within kLogSendTimeoutMs ends it: the lines left are lost,
+//   counted, and said in the debugger's output.
 #include <windows.h>
 
 #include <cstddef>
@@ -29,10 +30,10 @@ constexpr DWORD kLogDetachBudgetMs = 30000;
 
 struct LogSenderCounts {
     uint32_t queued;  // lines taken into the ring
-    uint32_t sent;    // lines handed to the window (answered or timed out)
-    uint32_t timedOut;
+    uint32_t sent;    // lines handed to the window (answered, or waiting in its queue at the end)
+    uint32_t timedOut; // the detach's sends that the window did not take in time (lost with the rest)
     uint32_t dropped; // lines refused: the ring full while the launcher was not answering
-    uint32_t lost;    // lines still in the ring when the detach budget ran out
+    uint32_t lost;    // lines not handed over by the end: the launcher not answering, or out of time
 };
 
 // Game's thread: copies `text` (NUL-terminated, at most kLogLineBufferSize - 1 bytes are taken) for
@@ -41,10 +42,10 @@ struct LogSenderCounts {
 bool QueueLogLine(HWND window, const char* text);
 
 // The process's end, on the thread that ends it, before the process's other threads are ended:
-// waits until the sender has handed over every queued line, at most kLogDetachBudgetMs, or until a
-// send times out (then the sender stops sending). Either way the sender is not in a send when it
-// is ended, so the detach knows exactly which lines are left; ended in the middle of a send, it
-// could not tell whether that line had reached the launcher.
+// waits until the sender has handed over every queued line, at most kLogDetachBudgetMs, or until
+// the launcher has not answered a send for kLogSendTimeoutMs. Then the sender sends no more and is
+// either idle or long inside a send (the message is in the launcher's queue), so the detach knows
+// exactly which lines are left; ended at the start of a send, it could not tell.
 void DrainLogSender();
 
 // Detach: sends what is left in order, within kLogDetachBudgetMs. `processEnding`: the process is

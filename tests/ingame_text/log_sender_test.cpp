@@ -39,10 +39,11 @@ LRESULT CALLBACK SinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 // A window on a thread of its own that pumps until it is closed, as the launcher's log window.
 class SinkThread {
 public:
-    SinkThread()
+    // `holdUntil`: the window does not answer until this event is set, as a launcher that hangs.
+    explicit SinkThread(HANDLE holdUntil = nullptr)
     {
         HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        thread_ = std::thread([this, ready] {
+        thread_ = std::thread([this, ready, holdUntil] {
             WNDCLASSW wc{};
             wc.lpfnWndProc = SinkProc;
             wc.hInstance = GetModuleHandleW(nullptr);
@@ -50,6 +51,8 @@ public:
             RegisterClassW(&wc);
             window_ = CreateWindowW(wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
             SetEvent(ready);
+            if (holdUntil)
+                WaitForSingleObject(holdUntil, INFINITE);
             MSG msg;
             while (window_ && GetMessageW(&msg, nullptr, 0, 0) > 0)
                 DispatchMessageW(&msg);
@@ -105,4 +108,63 @@ TEST(LogSender, LinesArriveWholeAndInOrderThroughManyTurnsOfTheRing)
     ASSERT_EQ(g_received.size(), static_cast<size_t>(kLines));
     for (int i = 0; i < kLines; ++i)
         ASSERT_EQ(g_received[i], Line(i) + std::string(1, '\0')) << i; // cbData covers the terminator
+}
+
+// The game ends while the launcher does not answer: the end waits for it a bounded time only, the
+// lines behind the one under way are counted lost, and the one under way was handed over: it
+// reaches the window when it answers again (a send that timed out would have been taken back).
+TEST(LogSender, TheEndWaitsForALauncherThatDoesNotAnswerABoundedTimeAndItsLineStillArrives)
+{
+    HANDLE hold = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    g_received.clear();
+    g_expected = 1;
+    g_allReceived = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    {
+        SinkThread sink(hold);
+        ASSERT_NE(sink.Window(), nullptr);
+        const LogSenderCounts before = ReadLogSenderCounts();
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(QueueLogLine(sink.Window(), Line(i).c_str()));
+        DrainLogSender();
+        FlushLogSender(false);
+        const LogSenderCounts after = ReadLogSenderCounts();
+        EXPECT_EQ(after.sent - before.sent, 1u);
+        EXPECT_EQ(after.timedOut, before.timedOut);
+        EXPECT_EQ(after.lost - before.lost, 2u);
+        SetEvent(hold);
+        ASSERT_EQ(WaitForSingleObject(g_allReceived, 60000), WAIT_OBJECT_0);
+    }
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_EQ(g_received[0], Line(0) + std::string(1, '\0'));
+    CloseHandle(g_allReceived);
+    CloseHandle(hold);
+}
+
+// A launcher that stops answering for longer than the sender would once have waited, then answers
+// again: every line arrives, in order (a send that timed out would have been taken back).
+TEST(LogSender, ALauncherThatAnswersAgainAfterALongStallGetsEveryLine)
+{
+    HANDLE hold = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    g_received.clear();
+    g_expected = 5;
+    g_allReceived = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    {
+        SinkThread sink(hold);
+        ASSERT_NE(sink.Window(), nullptr);
+        const LogSenderCounts before = ReadLogSenderCounts();
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(QueueLogLine(sink.Window(), Line(i).c_str()));
+        // The stall itself: longer than one send's old limit.
+        Sleep(kLogSendTimeoutMs + 500);
+        SetEvent(hold);
+        ASSERT_EQ(WaitForSingleObject(g_allReceived, 60000), WAIT_OBJECT_0) << g_received.size();
+        FlushLogSender(false);
+        const LogSenderCounts after = ReadLogSenderCounts();
+        EXPECT_EQ(after.sent - before.sent, 5u);
+        EXPECT_EQ(after.lost, before.lost);
+    }
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(g_received[i], Line(i) + std::string(1, '\0')) << i;
+    CloseHandle(g_allReceived);
+    CloseHandle(hold);
 }
