@@ -33,6 +33,7 @@ enum SendState : uint32_t { kNotSending, kClaiming, kInSend };
 std::atomic<uint32_t> g_sendState{kNotSending};
 std::atomic<uint32_t> g_sendingAt{0};
 std::atomic<DWORD> g_sendStart{0};
+std::atomic<HWND> g_sendWindow{nullptr};
 std::atomic<bool> g_stop{false};
 // Set at the process's end: the sender sends no more; what is left is the detach's.
 std::atomic<bool> g_halt{false};
@@ -58,10 +59,13 @@ RecordHeader* HeaderAt(uint32_t position)
 
 uint32_t BytesToEnd(uint32_t position) { return static_cast<uint32_t>(kLogRingBytes - (position & kRingMask)); }
 
-// True while the launcher has not answered the send under way for kLogSendTimeoutMs.
+// True while the send under way has waited kLogSendTimeoutMs or more and the log window's thread
+// is hung (it has not looked for messages for some seconds, as the system judges it). A thread
+// that is only slow, as on a machine under heavy load, still takes its lines.
 bool LauncherStalled()
 {
-    return g_sendState.load() == kInSend && GetTickCount() - g_sendStart.load() >= kLogSendTimeoutMs;
+    return g_sendState.load() == kInSend && GetTickCount() - g_sendStart.load() >= kLogSendTimeoutMs &&
+           IsHungAppWindow(g_sendWindow.load());
 }
 
 // Sends the record at the tail (or steps over a wrap mark) and frees its room. The text is read in
@@ -83,6 +87,7 @@ bool SendAtTail(DWORD timeoutMs, UINT flags)
         data.lpData = const_cast<RecordHeader*>(header) + 1;
         HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(header->window));
         g_sendingAt.store(tail);
+        g_sendWindow.store(window);
         g_sendStart.store(GetTickCount());
         g_sendState.store(kInSend);
         // A window that is gone fails at once: the line goes nowhere, as it would have before.

@@ -7,7 +7,8 @@
 // - The game's thread never allocates (the ring is static), takes no lock, and waits only when the
 //   ring is full while the launcher is still answering: then it waits for room, at most
 //   kLogFullWaitMs. While the launcher is not answering (a send has waited kLogSendTimeoutMs or
-//   more) a line that finds the ring full is dropped and counted.
+//   more and the system counts the log window's thread as hung) a line that finds the ring full
+//   is dropped and counted.
 // - The sender's sends have no time limit: a message whose send timed out before the window took
 //   it is taken back by the system, so a limit would lose the line. Lines wait in the ring
 //   meanwhile, and all go out when the launcher answers again.
@@ -43,7 +44,7 @@ bool QueueLogLine(HWND window, const char* text);
 
 // The process's end, on the thread that ends it, before the process's other threads are ended:
 // waits until the sender has handed over every queued line, at most kLogDetachBudgetMs, or until
-// the launcher has not answered a send for kLogSendTimeoutMs. Then the sender sends no more and is
+// the launcher is not answering (as above). Then the sender sends no more and is
 // either idle or long inside a send (the message is in the launcher's queue), so the detach knows
 // exactly which lines are left; ended at the start of a send, it could not tell.
 void DrainLogSender();
