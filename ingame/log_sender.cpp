@@ -263,11 +263,13 @@ void DrainLogSender()
             WaitForSingleObject(g_room, 50);
         g_waitingForRoom.store(false);
     }
-    // No send begins after this. One being claimed or under way is let finish, unless it stalls.
+    // No send begins after this. One being claimed or under way is let finish, or at least let
+    // wait kLogSendTimeoutMs: by then its message is surely in the window's queue.
     g_halt.store(true);
     for (;;) {
         const uint32_t state = g_sendState.load();
-        if (state == kNotSending || (state == kInSend && LauncherStalled()))
+        if (state == kNotSending ||
+            (state == kInSend && GetTickCount() - g_sendStart.load() >= kLogSendTimeoutMs))
             return;
         g_waitingForRoom.store(true);
         if (g_sendState.load() != kNotSending)
