@@ -141,17 +141,17 @@ WatchTick DecideWatchTick(HWND& gameWindow, int& failures, const std::function<H
                           const std::function<bool(HWND)>& isWindow, const std::function<bool()>& starting)
 {
     if (gameWindow == nullptr) {
+        // A slow disk or a busy machine must not turn a game that is still loading into a game
+        // that did not start. The game is judged before the search: a game shows its window and
+        // then waits for input, so judged after a search that just missed the window it would
+        // already look loaded, and the launcher would give up on a window that is there.
+        const bool mayGiveUp = failures >= kWatchFailureLimit;
+        const bool loading = mayGiveUp && failures < kWatchStartupLimit && starting && starting();
         gameWindow = find();
         if (gameWindow != nullptr)
             return WatchTick::Watching;
         ++failures;
-        if (failures <= kWatchFailureLimit)
-            return WatchTick::Searching;
-        // A slow disk or a busy machine must not turn a game that is still loading into a
-        // game that did not start.
-        if (failures <= kWatchStartupLimit && starting && starting())
-            return WatchTick::Searching;
-        return WatchTick::GiveUp;
+        return mayGiveUp && !loading ? WatchTick::GiveUp : WatchTick::Searching;
     }
     return isWindow(gameWindow) ? WatchTick::Watching : WatchTick::GameGone;
 }

@@ -77,6 +77,7 @@ enum class WatchTick {
 };
 // One tick. `find` is asked only while the game window is unknown and its result is kept in
 // gameWindow; failures counts the ticks that found nothing and is never reset.
-// `starting`, when given, tells whether the game process is still loading.
+// `starting`, when given, tells whether the game process is still loading; once the failure limit
+// is reached it is asked before `find` on each tick.
 WatchTick DecideWatchTick(HWND& gameWindow, int& failures, const std::function<HWND()>& find,
                           const std::function<bool(HWND)>& isWindow, const std::function<bool()>& starting = {});

@@ -178,3 +178,32 @@ TEST(WatchTimer, AGameStillLoadingGetsLongerButNotForever)
         EXPECT_EQ(DecideWatchTick(game, failures, never, alive, starting), WatchTick::GiveUp) << c.loading;
     }
 }
+
+TEST(WatchTimer, AWindowThatComesWhileTheGameIsJudgedIsFound)
+{
+    // Past the failure limit the game is judged on each tick. A game shows its window and then
+    // waits for input, so a window may come while the game is judged, and the judgement may run a
+    // tick sent to the launcher meanwhile (under Wine the wait for input idle runs them); either way
+    // the window is there and must be found, not given up on as never shown.
+    const HWND window = reinterpret_cast<HWND>(0x1234);
+    auto alive = [](HWND) { return true; };
+    for (bool tickRunMeanwhile : {false, true}) {
+        SCOPED_TRACE(tickRunMeanwhile ? "a tick run meanwhile" : "shown meanwhile");
+        HWND game = nullptr;
+        int failures = 0;
+        bool shown = false;
+        auto find = [&shown, window]() -> HWND { return shown ? window : nullptr; };
+        auto judged = [&]() {
+            shown = true;
+            if (tickRunMeanwhile) {
+                EXPECT_EQ(DecideWatchTick(game, failures, find, alive), WatchTick::Watching);
+            }
+            return false; // the game now waits for input: judged loaded
+        };
+        for (int tick = 1; tick <= kWatchFailureLimit; ++tick)
+            ASSERT_EQ(DecideWatchTick(game, failures, find, alive, judged), WatchTick::Searching) << tick;
+        EXPECT_EQ(DecideWatchTick(game, failures, find, alive, judged), WatchTick::Watching);
+        EXPECT_EQ(game, window);
+        EXPECT_EQ(failures, kWatchFailureLimit);
+    }
+}
