@@ -17,6 +17,8 @@ namespace {
 const TextPair kCannotFindGameWindow{L"Cannot find Ostrin Window", L"Ostrinのウィンドウが見つかりません"};
 
 // The game process is alive and has not yet waited for input the first time (it is still loading).
+// Under Wine the wait for input idle also runs messages sent to this thread meanwhile, a watch
+// tick among them.
 bool GameStillLoading(DWORD processId)
 {
     if (processId == 0)
