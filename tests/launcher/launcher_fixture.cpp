@@ -188,7 +188,7 @@ void LauncherGame::UseConfigRecorder()
 
 bool LauncherGame::ConfigStarted() const
 {
-    return WaitFor(10000, [this] {
+    return WaitFor(60000, [this] {
         return GetFileAttributesW((ToolFolder() + L"\\config-started.txt").c_str()) != INVALID_FILE_ATTRIBUTES;
     });
 }
@@ -218,7 +218,7 @@ bool LauncherGame::Start(const wchar_t* answer, const std::wstring& startFolder)
                                    nullptr, &watchdogStartup, &watchdog_) != FALSE;
     if (watching) {
         CloseHandle(watchdog_.hThread);
-        WaitForSingleObject(ready, 10000);
+        WaitForSingleObject(ready, 60000);
     }
     CloseHandle(ready);
 

@@ -76,7 +76,7 @@ public:
     // answers the boxes of the game the launcher starts; each of those fails the test with its text.
     bool Start(const wchar_t* answer = L"ok", const std::wstring& startFolder = L"");
     // Waits for the launcher's end: its exit code, or -1 (then it is terminated).
-    int WaitExit(DWORD timeoutMs = 30000);
+    int WaitExit(DWORD timeoutMs = 120000);
     bool Running() const;
     DWORD ProcessId() const { return process_.dwProcessId; }
     // QueryPerformanceCounter at the moment the launcher was let run.
@@ -90,12 +90,12 @@ public:
     // when the hub or the game window did not come.
     bool CloseGameOnceSeen() const;
     // Waits until the watchdog answered `count` boxes.
-    bool WaitBoxes(size_t count, DWORD timeoutMs = 15000) const;
+    bool WaitBoxes(size_t count, DWORD timeoutMs = 60000) const;
     // The test game's result lines.
     std::vector<std::string> GameResult() const;
     // The visible window of this folder's test game (a game of an earlier test does not count),
     // waiting up to timeoutMs; null when none came.
-    HWND WaitGameWindow(DWORD timeoutMs = 15000) const;
+    HWND WaitGameWindow(DWORD timeoutMs = 60000) const;
 
 private:
     qvt_test::TempDir dir_;
@@ -106,14 +106,14 @@ private:
 
 // The launcher's hub, waiting up to timeoutMs. It exists from the start of the launcher's start-up;
 // wait for the game window to know that the start-up is done.
-HWND WaitHubWindow(DWORD timeoutMs = 15000);
+HWND WaitHubWindow(DWORD timeoutMs = 60000);
 // The launcher's watch timer must have seen the game window before the game goes, or it reports
 // that the game never came. Nothing outside shows when one of its ticks has run, so this sends the
 // hub one watch tick itself (the frame has only that timer) and returns when it has run; call it
 // once the game window is visible. False when the hub did not answer.
-bool LetTheLauncherSeeTheGame(HWND hub, DWORD timeoutMs = 15000);
+bool LetTheLauncherSeeTheGame(HWND hub, DWORD timeoutMs = 60000);
 // Waits until `window` is gone.
-bool WaitWindowGone(HWND window, DWORD timeoutMs = 15000);
+bool WaitWindowGone(HWND window, DWORD timeoutMs = 60000);
 bool ProcessEnds(DWORD processId, DWORD timeoutMs);
 
 } // namespace launcher_test

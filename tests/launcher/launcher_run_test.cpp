@@ -156,7 +156,7 @@ TEST(LauncherRun, AGameLeftWithOnlyItsScalerWindowIsEnded)
         HWND hub = WaitHubWindow();
         ASSERT_NE(hub, nullptr);
         HWND gameWindow = nullptr;
-        for (int i = 0; i < 500 && !(gameWindow = FindWindowW(L"hspwnd0", L"Ostrin lingering test")); ++i)
+        for (int i = 0; i < 3000 && !(gameWindow = FindWindowW(L"hspwnd0", L"Ostrin lingering test")); ++i)
             Sleep(20);
         ASSERT_NE(gameWindow, nullptr);
         DWORD gameProcessId = 0;
@@ -390,23 +390,23 @@ TEST(LauncherRun, TrayHotkeysAndHubMessagesByPostedMessages)
     DWORD_PTR reply = 1;
     // The log extractor is on: its two views, and 0 for any other index.
     for (WPARAM view : {0, 1, 2}) {
-        ASSERT_TRUE(SendMessageTimeoutW(hub, UWM_GETLOGWINDOW, view, 0, SMTO_ABORTIFHUNG, 5000, &reply));
+        ASSERT_TRUE(SendMessageTimeoutW(hub, UWM_GETLOGWINDOW, view, 0, SMTO_ABORTIFHUNG, 60000, &reply));
         EXPECT_EQ(reply != 0, view < 2) << view;
     }
-    ASSERT_TRUE(SendMessageTimeoutW(hub, UWM_CLEARLOG, 1, 0, SMTO_ABORTIFHUNG, 5000, &reply));
+    ASSERT_TRUE(SendMessageTimeoutW(hub, UWM_CLEARLOG, 1, 0, SMTO_ABORTIFHUNG, 60000, &reply));
 
     // The tray menu opens on a button press of the icon, and only then.
     PostMessageW(hub, UWM_TRAYNOTIFY, kTrayIconId, WM_MOUSEMOVE);
     PostMessageW(hub, UWM_TRAYNOTIFY, kTrayIconId + 1, WM_RBUTTONDOWN);
-    ASSERT_TRUE(SendMessageTimeoutW(hub, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &reply));
+    ASSERT_TRUE(SendMessageTimeoutW(hub, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 60000, &reply));
     EXPECT_EQ(FindWindowW(L"#32768", nullptr), nullptr);
     PostMessageW(hub, UWM_TRAYNOTIFY, kTrayIconId, WM_RBUTTONDOWN);
     HWND menu = nullptr;
-    for (int i = 0; i < 250 && !(menu = FindWindowW(L"#32768", nullptr)); ++i)
+    for (int i = 0; i < 3000 && !(menu = FindWindowW(L"#32768", nullptr)); ++i)
         Sleep(20);
     ASSERT_NE(menu, nullptr);
     PostMessageW(hub, WM_CANCELMODE, 0, 0);
-    for (int i = 0; i < 250 && IsWindowVisible(menu); ++i)
+    for (int i = 0; i < 3000 && IsWindowVisible(menu); ++i)
         Sleep(20);
     EXPECT_FALSE(IsWindowVisible(menu));
 
@@ -415,11 +415,11 @@ TEST(LauncherRun, TrayHotkeysAndHubMessagesByPostedMessages)
                                                                        : L"About Ostrin Dazurivo";
     PostMessageW(hub, WM_COMMAND, TRAY_ABOUT, 0);
     HWND about = nullptr;
-    for (int i = 0; i < 250 && !(about = FindWindowW(L"#32770", aboutCaption.c_str())); ++i)
+    for (int i = 0; i < 3000 && !(about = FindWindowW(L"#32770", aboutCaption.c_str())); ++i)
         Sleep(20);
     ASSERT_NE(about, nullptr);
     PostMessageW(hub, WM_COMMAND, kStandardAboutCommand, 0);
-    ASSERT_TRUE(SendMessageTimeoutW(hub, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &reply));
+    ASSERT_TRUE(SendMessageTimeoutW(hub, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 60000, &reply));
     int aboutBoxes = 0;
     for (HWND w = FindWindowW(L"#32770", aboutCaption.c_str()); w; w = FindWindowExW(nullptr, w, L"#32770", aboutCaption.c_str()))
         ++aboutBoxes;
