@@ -401,10 +401,13 @@ TEST(LauncherRun, TrayHotkeysAndHubMessagesByPostedMessages)
     ASSERT_TRUE(SendMessageTimeoutW(hub, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 60000, &reply));
     EXPECT_EQ(FindWindowW(L"#32768", nullptr), nullptr);
     PostMessageW(hub, UWM_TRAYNOTIFY, kTrayIconId, WM_RBUTTONDOWN);
+    // Shown, not only made: the menu's window is found before it is shown, and the wait below for it
+    // to be hidden would then end at once.
     HWND menu = nullptr;
-    for (int i = 0; i < 3000 && !(menu = FindWindowW(L"#32768", nullptr)); ++i)
+    for (int i = 0; i < 3000 && !((menu = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(menu)); ++i)
         Sleep(20);
     ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(IsWindowVisible(menu));
     PostMessageW(hub, WM_CANCELMODE, 0, 0);
     for (int i = 0; i < 3000 && IsWindowVisible(menu); ++i)
         Sleep(20);
