@@ -90,10 +90,19 @@ HWND ProbeHub(const std::vector<std::string>& probeLog)
 TestDesktop::TestDesktop() : name_(UniqueName(L"desktop"))
 {
     desktop_ = CreateDesktopW(name_.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    if (desktop_)
+        desktopProcess_ = StartDesktopProcess(name_, kDesktopStartMs);
 }
 
 TestDesktop::~TestDesktop()
 {
+    if (desktopProcess_) {
+        // The run's programs have ended: nothing needs the desktop any more, and a desktop no
+        // program ever came to would keep its process for good.
+        if (WaitForSingleObject(desktopProcess_, 0) == WAIT_TIMEOUT)
+            TerminateProcess(desktopProcess_, 1);
+        CloseHandle(desktopProcess_);
+    }
     if (desktop_)
         CloseDesktop(desktop_);
 }
@@ -102,6 +111,8 @@ bool ProbeProcess::Start(TestDesktop& desktop, const std::wstring& logPath, cons
                          const std::wstring& extraArguments)
 {
     logPath_ = logPath;
+    if (!desktop.Ready())
+        return false;
     ReadyEvent ready(L"probe");
     std::wstring arguments = L"\"" + logPath + L"\" --lang " + language + L" --ready-event " + ready.Name() + L" " +
                              extraArguments;
@@ -208,6 +219,8 @@ GameRunResult RunGame(const std::wstring& folderPath, const GameRunOptions& opti
         return run;
 
     TestDesktop desktop;
+    if (!desktop.Ready())
+        return run;
     ProbeProcess probe;
     std::wstring probeArguments =
         options.probeReloadBits ? L"--reload-bits " + std::to_wstring(options.probeReloadBits) : std::wstring();

@@ -50,7 +50,8 @@ struct GameRunResult {
 };
 
 // A desktop of its own for one run. Windows are looked up per desktop: what runs on it sees only
-// the windows of its own run.
+// the windows of its own run. Its desktop process is started and ready when it is made
+// (StartDesktopProcess).
 class TestDesktop {
 public:
     TestDesktop();
@@ -59,10 +60,13 @@ public:
     TestDesktop& operator=(const TestDesktop&) = delete;
     wchar_t* Name() { return name_.data(); }
     HDESK Handle() const { return desktop_; }
+    // False when the desktop could not be made or its desktop process did not get ready in time.
+    bool Ready() const { return desktopProcess_ != nullptr; }
 
 private:
     std::wstring name_;
     HDESK desktop_ = nullptr;
+    HANDLE desktopProcess_ = nullptr;
 };
 
 // The probe as the launcher's hub (see probe.cpp for its log lines).

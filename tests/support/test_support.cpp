@@ -200,8 +200,13 @@ public:
     {
         std::wstring name = L"qvt-test-" + std::to_wstring(GetCurrentProcessId());
         desktop_ = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-        if (desktop_)
-            std::thread([this] { Serve(); }).detach();
+        if (!desktop_)
+            return;
+        // The desktop process comes first (see StartDesktopProcess). When it does not get ready, the
+        // work runs all the same, and its windows fail.
+        if (HANDLE process = StartDesktopProcess(name, kDesktopStartMs))
+            CloseHandle(process);
+        std::thread([this] { Serve(); }).detach();
     }
 
     bool Ready() const { return desktop_ != nullptr; }
@@ -255,6 +260,32 @@ private:
     bool done_ = false;
 };
 } // namespace
+
+HANDLE StartDesktopProcess(const std::wstring& desktopName, DWORD timeoutMs)
+{
+    // The command line Wine itself uses; the desktop is the one the process starts on.
+    wchar_t windows[MAX_PATH];
+    if (!GetWindowsDirectoryW(windows, MAX_PATH))
+        return nullptr;
+    std::wstring exe = std::wstring(windows) + L"\\system32\\explorer.exe";
+    std::wstring commandLine = L"\"" + exe + L"\" /desktop";
+    std::wstring desktop = desktopName;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.lpDesktop = desktop.data();
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &info))
+        return nullptr;
+    CloseHandle(info.hThread);
+    // It waits for input once the desktop window is its own: what Wine's own start waits for too.
+    if (WaitForInputIdle(info.hProcess, timeoutMs) != 0 || WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0) {
+        TerminateProcess(info.hProcess, 1);
+        CloseHandle(info.hProcess);
+        return nullptr;
+    }
+    return info.hProcess;
+}
 
 void RunOnPrivateDesktop(const std::function<void()>& work)
 {

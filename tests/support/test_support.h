@@ -60,6 +60,17 @@ int RunProcess(const std::wstring& exe, const std::wstring& arguments, const std
 // The clipboard's Unicode text (empty when there is none).
 std::wstring ClipboardText();
 
+// Wine runs each desktop through a process of its own ("explorer.exe /desktop" on that desktop). The
+// first program that needs a window there starts it and waits for it only a few seconds; when that
+// wait ends first (an emulated machine under load), Wine makes the desktop window itself, the
+// desktop process can no longer take it over, and every window of every program on that desktop
+// fails. So a test starts the desktop process on a new desktop before anything else runs there, and
+// waits for it as long as `timeoutMs`. Returns the process, or null when it did not get ready.
+HANDLE StartDesktopProcess(const std::wstring& desktopName, DWORD timeoutMs);
+// Generous: on a busy emulated machine of two cores the desktop process has been seen to take over
+// 15 seconds.
+constexpr DWORD kDesktopStartMs = 180000;
+
 // Runs `work` on the thread this test program keeps on a desktop of its own, so that windows found
 // by class (the hub) are only this program's, even while other test programs run at the same time.
 // The windows a run leaves are destroyed when it returns, so the next run finds none of them.
