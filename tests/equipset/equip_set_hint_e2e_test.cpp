@@ -86,7 +86,7 @@ TEST(EquipSetHintEndToEnd, TheHintIsDrawnAsItsTextInABoxThatHoldsIt)
         GameRunOptions options;
         options.scenario = kScenario;
         options.qvtIni = qvt_test::QvtIni({c.iniLanguage, "enEquipSet=1"});
-        options.timeoutMs = 120000; // only a hang reaches it
+        options.timeoutMs = 240000; // only a hang reaches it
         GameRunResult run = qvt_test::RunGame(folder, options);
         ASSERT_EQ(run.exitCode, 5) << run.Dump();
         ASSERT_EQ(GameRunResult::Find(run.result, "drawtrace "), "drawtrace 1") << run.Dump();

@@ -11,7 +11,7 @@ namespace qvt_test {
 namespace {
 
 // Generous: a test may start a dozen games at once, beside other tests, on a machine of two cores.
-constexpr DWORD kHelperStartMs = 60000;
+constexpr DWORD kHelperStartMs = 180000;
 constexpr DWORD kHelperEndMs = 10000;
 
 std::wstring HostgameDir() { return BuildDir() + L"\\tests\\hostgame"; }

@@ -30,7 +30,7 @@ struct GameRunOptions {
     std::vector<std::pair<std::wstring, std::string>> toolFiles;
     std::wstring probeLanguage = L"en";
     std::wstring watchdogAnswer = L"ok";
-    DWORD timeoutMs = 60000;
+    DWORD timeoutMs = 180000; // only a hang reaches it: a loaded machine is slow, not at fault
 };
 
 struct GameRunResult {

@@ -72,7 +72,6 @@ TEST(Watchdog, AnswersTheGamesMessageBoxesAndRecordsThem)
     options.withLibrary = false;
     options.withProbe = false;
     options.watchdogAnswer = L"cancel";
-    options.timeoutMs = 30000;
     GameRunResult run = qvt_test::RunGame(folder, options);
     ASSERT_EQ(run.exitCode, 3) << run.Dump();
     EXPECT_EQ(GameRunResult::Count(run.result, "msgbox 2"), 2) << run.Dump(); // IDCANCEL

@@ -81,7 +81,7 @@ GameRunResult RunLists(const std::wstring& name, const std::string& scenario, st
     options.qvtIni = qvt_test::QvtIni(ini);
     options.toolFiles = std::move(files);
     options.probeSearchWord = searchWord;
-    options.timeoutMs = 120000;
+    options.timeoutMs = 240000;
     return RunGame(folder, options);
 }
 

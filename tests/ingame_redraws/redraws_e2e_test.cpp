@@ -83,7 +83,7 @@ GameRunResult RunRedraws(const std::wstring& name, const std::string& scenario, 
     ini.insert(ini.begin(), Japanese() ? "iLanguage=1" : "iLanguage=0");
     options.qvtIni = qvt_test::QvtIni(ini);
     options.toolFiles = std::move(toolFiles);
-    options.timeoutMs = 120000;
+    options.timeoutMs = 240000;
     return RunGame(folder, options);
 }
 

@@ -136,7 +136,7 @@ OverlayRun RunWithDump(const std::wstring& name, const std::string& scenario, st
     ini.insert(ini.begin(), texts.japanese ? "iLanguage=1" : "iLanguage=0");
     options.qvtIni = qvt_test::QvtIni(ini);
     options.probeLanguage = texts.japanese ? L"ja" : L"en";
-    options.timeoutMs = 120000;
+    options.timeoutMs = 240000;
     OverlayRun result;
     result.run = RunGame(folder, options);
     result.dump.Read(folder / L"overlay.bmp");

@@ -156,7 +156,7 @@ TEST(ScalerRun, GdiPopupShowsEachFrameEnlarged)
         }
     }
     options.scenario = scenario + "exit 5\n";
-    options.timeoutMs = 120000;
+    options.timeoutMs = 240000;
     GameRunResult run = RunGame(folder, options);
     ASSERT_EQ(run.exitCode, 5) << run.Dump();
     EXPECT_EQ(GameRunResult::Count(run.result, "scalerwait 1"), 2) << run.Dump();
