@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 namespace {
 // The window being created on this thread: messages that arrive before CreateWindowExW returns
 // (WM_GETMINMAXINFO comes before WM_NCCREATE) find their object here.
@@ -72,6 +74,45 @@ LRESULT CALLBACK CWindowBase::WindowProc(HWND window, UINT message, WPARAM wPara
     return result;
 }
 
+namespace {
+// A subclassed window: the object that sees its messages first (none once it let go while another
+// subclass sat above it) and the procedure its messages go on to.
+struct SubclassEntry {
+    HWND window;
+    CSubclassedWindow* self;
+    WNDPROC previous;
+};
+
+// The subclassed windows of this thread (a window procedure runs on its window's thread, so no
+// lock). Never freed: a window destroyed at the thread's end may still look itself up.
+thread_local std::vector<SubclassEntry>* g_subclassed = nullptr;
+
+std::vector<SubclassEntry>& Subclassed()
+{
+    if (!g_subclassed)
+        g_subclassed = new std::vector<SubclassEntry>();
+    return *g_subclassed;
+}
+
+SubclassEntry* FindSubclass(HWND window)
+{
+    for (SubclassEntry& entry : Subclassed())
+        if (entry.window == window)
+            return &entry;
+    return nullptr;
+}
+
+void ForgetSubclass(HWND window)
+{
+    auto& entries = Subclassed();
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        if (it->window == window) {
+            entries.erase(it);
+            return;
+        }
+}
+} // namespace
+
 CSubclassedWindow::~CSubclassedWindow()
 {
     Unsubclass();
@@ -79,18 +120,43 @@ CSubclassedWindow::~CSubclassedWindow()
 
 bool CSubclassedWindow::SubclassWindow(HWND window)
 {
-    if (hwnd_ || !IsWindow(window))
+    if (hwnd_ || !IsWindow(window) || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId())
         return false;
-    if (!SetWindowSubclass(window, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this)))
+    if (SubclassEntry* entry = FindSubclass(window)) {
+        // Still in the chain after an earlier object let go: this one takes its place.
+        if (entry->self)
+            return false;
+        entry->self = this;
+        hwnd_ = window;
+        return true;
+    }
+    // The window procedure is replaced directly rather than through comctl32's subclass stack,
+    // which looks the window's property up on every message (a server round trip under Wine):
+    // a list of thousands of rows is filled with thousands of messages.
+    SetLastError(0);
+    auto previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CSubclassedWindow::SubclassProc)));
+    if (!previous && GetLastError() != 0)
         return false;
+    Subclassed().push_back({window, this, previous});
     hwnd_ = window;
     return true;
 }
 
 void CSubclassedWindow::Unsubclass()
 {
-    if (hwnd_ && IsWindow(hwnd_))
-        RemoveWindowSubclass(hwnd_, SubclassProc, 1);
+    if (hwnd_ && IsWindow(hwnd_)) {
+        if (SubclassEntry* entry = FindSubclass(hwnd_)) {
+            // Another subclass above this one would be cut off by putting the old procedure back;
+            // then this one stays in the chain and only passes messages on.
+            if (GetWindowLongPtrW(hwnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CSubclassedWindow::SubclassProc)) {
+                SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(entry->previous));
+                ForgetSubclass(hwnd_);
+            } else {
+                entry->self = nullptr;
+            }
+        }
+    }
     hwnd_ = nullptr;
 }
 
@@ -101,22 +167,32 @@ bool CSubclassedWindow::OnMessage(UINT, WPARAM, LPARAM, LRESULT&)
 
 LRESULT CSubclassedWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DefSubclassProc(hwnd_, message, wParam, lParam);
+    SubclassEntry* entry = hwnd_ ? FindSubclass(hwnd_) : nullptr;
+    if (!entry)
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
+    return CallWindowProcW(entry->previous, hwnd_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK CSubclassedWindow::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                                 DWORD_PTR data)
+LRESULT CALLBACK CSubclassedWindow::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* self = reinterpret_cast<CSubclassedWindow*>(data);
+    SubclassEntry* entry = FindSubclass(window);
+    if (!entry)
+        return DefWindowProcW(window, message, wParam, lParam);
+    // Copied: a handler may subclass other windows, which moves the entries.
+    WNDPROC previous = entry->previous;
+    CSubclassedWindow* self = entry->self;
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, SubclassProc, 1);
-        self->hwnd_ = nullptr;
-        return DefSubclassProc(window, message, wParam, lParam);
+        if (GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CSubclassedWindow::SubclassProc))
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        ForgetSubclass(window);
+        if (self)
+            self->hwnd_ = nullptr;
+        return CallWindowProcW(previous, window, message, wParam, lParam);
     }
     LRESULT result = 0;
-    if (self->OnMessage(message, wParam, lParam, result))
+    if (self && self->OnMessage(message, wParam, lParam, result))
         return result;
-    return DefSubclassProc(window, message, wParam, lParam);
+    return CallWindowProcW(previous, window, message, wParam, lParam);
 }
 
 LRESULT CCustomDraw::DispatchCustomDraw(NMCUSTOMDRAW* draw)

@@ -45,8 +45,9 @@ private:
     HWND hwnd_ = nullptr;
 };
 
-// An existing control whose messages pass through OnMessage first (comctl32 window subclassing).
-// The subclass is removed by Unsubclass or when the control is destroyed.
+// An existing control whose messages pass through OnMessage first (its window procedure is
+// replaced; the control's own runs for what OnMessage leaves). The subclass is removed by
+// Unsubclass or when the control is destroyed. Subclass on the control's own thread.
 class CSubclassedWindow {
 public:
     CSubclassedWindow() = default;
@@ -64,8 +65,7 @@ protected:
     LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                         DWORD_PTR data);
+    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     HWND hwnd_ = nullptr;
 };
 
