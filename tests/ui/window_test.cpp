@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -91,6 +94,107 @@ TEST(Window, BindsThisAtCreationAndRoutesMessages)
     // A second window of the same class reuses the registration.
     CProbeWindow second;
     EXPECT_NE(second.Create(L"QvtProbeWindow", L"", WS_POPUP, 0, 0, 0, 10, 10, nullptr), nullptr);
+}
+
+// Counts the messages it sees; WM_APP + 1 is answered here, everything else goes on to the control.
+class CProbeSubclass : public CSubclassedWindow {
+public:
+    int seen = 0;
+    using CSubclassedWindow::DefaultProc;
+
+protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override
+    {
+        ++seen;
+        if (message != WM_APP + 1)
+            return false;
+        result = static_cast<LRESULT>(wParam) + 1;
+        return true;
+    }
+};
+
+LRESULT CALLBACK OuterSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    ++*reinterpret_cast<int*>(data);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+struct ForeignWindow {
+    HWND* window;
+    HANDLE ready;
+    HANDLE done;
+};
+
+DWORD WINAPI RunForeignWindow(void* data)
+{
+    auto* shared = static_cast<ForeignWindow*>(data);
+    *shared->window = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    SetEvent(shared->ready);
+    WaitForSingleObject(shared->done, INFINITE);
+    DestroyWindow(*shared->window);
+    return 0;
+}
+
+TEST(Window, SubclassSeesMessagesFirstAndLeavesTheChainWhole)
+{
+    HWND edit = CreateWindowExW(0, L"EDIT", L"abc", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    LONG_PTR original = GetWindowLongPtrW(edit, GWLP_WNDPROC);
+    {
+        // Alone on the window: its answer, the control's own processing for the rest, and the
+        // original procedure back once it lets go.
+        CProbeSubclass probe;
+        ASSERT_TRUE(probe.SubclassWindow(edit));
+        CProbeSubclass second;
+        EXPECT_FALSE(second.SubclassWindow(edit));
+        EXPECT_EQ(SendMessageW(edit, WM_APP + 1, 41, 0), 42);
+        EXPECT_EQ(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0), 3);
+        EXPECT_EQ(probe.DefaultProc(WM_GETTEXTLENGTH, 0, 0), 3);
+        EXPECT_EQ(probe.seen, 2);
+        probe.Unsubclass();
+        EXPECT_EQ(GetWindowLongPtrW(edit, GWLP_WNDPROC), original);
+        EXPECT_EQ(SendMessageW(edit, WM_APP + 1, 41, 0), 0);
+        EXPECT_EQ(probe.seen, 2);
+    }
+    {
+        // Under a later subclass: letting go (here by going out of scope) keeps the later one
+        // working, and a new object can take the place again.
+        int outer = 0;
+        {
+            CProbeSubclass probe;
+            ASSERT_TRUE(probe.SubclassWindow(edit));
+            ASSERT_TRUE(SetWindowSubclass(edit, OuterSubclass, 7, reinterpret_cast<DWORD_PTR>(&outer)));
+            EXPECT_EQ(SendMessageW(edit, WM_APP + 1, 1, 0), 2);
+            EXPECT_EQ(outer, 1);
+        }
+        EXPECT_EQ(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0), 3);
+        EXPECT_EQ(SendMessageW(edit, WM_APP + 1, 1, 0), 0);
+        EXPECT_EQ(outer, 3);
+        CProbeSubclass again;
+        ASSERT_TRUE(again.SubclassWindow(edit));
+        EXPECT_EQ(SendMessageW(edit, WM_APP + 1, 5, 0), 6);
+        EXPECT_EQ(outer, 4);
+        // Destroying the window ends the subclass.
+        RemoveWindowSubclass(edit, OuterSubclass, 7);
+        DestroyWindow(edit);
+        EXPECT_EQ(again.Hwnd(), nullptr);
+    }
+    // Another thread's window cannot be subclassed from here.
+    HWND foreign = nullptr;
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ForeignWindow shared{&foreign, ready, done};
+    HANDLE thread = CreateThread(nullptr, 0, RunForeignWindow, &shared, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(ready, INFINITE);
+    ASSERT_NE(foreign, nullptr);
+    CProbeSubclass probe;
+    EXPECT_FALSE(probe.SubclassWindow(foreign));
+    SetEvent(done);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    CloseHandle(ready);
+    CloseHandle(done);
 }
 
 const DialogItem kProbeItems[] = {
