@@ -1,7 +1,5 @@
 #include "ingame/ostrin_state.h"
 
-#include <mmsystem.h>
-
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -123,7 +121,7 @@ void COstrinState::ReloadDisplaySettings()
 {
     // Under Wine each read of a slot of the launcher's window is a server round trip, several times
     // the cost of drawing the text; the request is served within a poll interval instead.
-    DWORD now = timeGetTime();
+    DWORD now = HubPollClock();
     if (reloadPolled_ && now - lastReloadPoll_ < kHubPollIntervalMs)
         return;
     reloadPolled_ = true;

@@ -23,6 +23,10 @@ constexpr size_t kMessageRingBytes = 4096;
 // The reload slot is read at most this often: under Wine a read of another process's window is a
 // server round trip, and the dispatcher runs for every text.
 constexpr DWORD kHubPollIntervalMs = 50;
+// The clock of those polls, read on every text: the tick count is a read of memory the system keeps
+// current, where timeGetTime is a call out of the process's code under Wine (a few microseconds under
+// the emulator, twice or more per text). Its steps of about 16 ms are fine for a 50 ms interval.
+inline DWORD HubPollClock() { return GetTickCount(); }
 
 class COstrinState {
 public:

@@ -3,7 +3,8 @@
 // regular expressions, 10 finder rules shown, a quick-search word), and on with the quick-search
 // field asked on every row as well (the window calls the extender makes at most once per poll
 // interval). In this process: the label search over 20 rows with the keywords compiled once per
-// load and compiled per evaluation. All figures come from one start of this program.
+// load (rows new to the rule set), compiled per evaluation, and the same rows drawn again (the
+// results kept). All figures come from one start of this program.
 #include <windows.h>
 
 #include <chrono>
@@ -94,21 +95,32 @@ void LabelSearch()
     for (int i = 0; i < 20; ++i)
         rows[i] = (i % 3 == 0 ? L"Long Sword of the Pack " : L"Item number ") + std::to_wstring(i);
     constexpr int kLabelFrames = 50;
-    unsigned matches = 0;
-    auto start = std::chrono::steady_clock::now();
+    // Every frame's rows new to the rule set, so that each one runs the rules (a row drawn again
+    // with the same text takes the result kept for it: that is the third figure).
+    std::vector<std::wstring> freshRows;
     for (int f = 0; f < kLabelFrames; ++f)
         for (const std::wstring& row : rows)
-            matches += rules.FindColor(row, false) != kNoColor;
+            freshRows.push_back(row + L" " + std::to_wstring(f));
+    unsigned matches = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (const std::wstring& row : freshRows)
+        matches += rules.FindColor(row, false) != kNoColor;
     auto middle = std::chrono::steady_clock::now();
     for (int f = 0; f < kLabelFrames; ++f)
         for (const std::wstring& row : rows)
             matches += FindLabelColorCompilingEach(rules.Rules(), row, false) != kNoColor;
     auto end = std::chrono::steady_clock::now();
+    for (int f = 0; f < kLabelFrames; ++f)
+        for (const std::wstring& row : rows)
+            matches += rules.FindColor(row, false) != kNoColor;
+    auto keptEnd = std::chrono::steady_clock::now();
     double once = std::chrono::duration<double, std::micro>(middle - start).count() / kLabelFrames;
     double each = std::chrono::duration<double, std::micro>(end - middle).count() / kLabelFrames;
+    double kept = std::chrono::duration<double, std::micro>(keptEnd - end).count() / kLabelFrames;
     std::printf("label search, 20 rows x 30 rules (10 regex), mean of %d frames (%u matches)\n", kLabelFrames, matches);
     std::printf("  keywords compiled once per load:  %10.1f us  (goal <= 478, 10 x less than 4,780)\n", once);
     std::printf("  keywords compiled per evaluation: %10.1f us  ratio %.1f\n", each, once > 0 ? each / once : 0.0);
+    std::printf("  the same rows drawn again:        %10.1f us  (results kept while a row's text is unchanged)\n", kept);
 
     // A hostile label rule first: 20 rows the engine gives up on, the first frame that shows them
     // and the frames after (the rule set remembers the texts it gave up on).

@@ -1,7 +1,6 @@
 // The list extender's work on each drawn text: which list and row the text belongs to, and what
 // is drawn or sent for that row.
 #include <windows.h>
-#include <mmsystem.h>
 
 #include <cstring>
 #include <cwchar>
@@ -65,8 +64,25 @@ bool IsOneOf(const char* text, size_t length, const char* a, const char* b)
 struct FinderDisplay {
     bool on = false;
     bool latch = false; // set while Ctrl is up, so only a new press flips the display
+    bool ctrlRead = false;
+    bool ctrlDown = false;
+    int lastRowY = 0;
 };
 FinderDisplay g_finder;
+
+// Ctrl's state, read once per pass over a list: at its first row, and whenever a row comes that is
+// not below the one before (the next pass, or the same row drawn again). Under Wine each read of
+// the key state also processes the display's pending events, several times the cost of drawing a
+// row; a press shows at the next pass, as the game's own keys do.
+bool CtrlDownForRow(int y)
+{
+    if (!g_finder.ctrlRead || y <= g_finder.lastRowY) {
+        g_finder.ctrlRead = true;
+        g_finder.ctrlDown = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+    }
+    g_finder.lastRowY = y;
+    return g_finder.ctrlDown;
+}
 
 // ---- the launcher's quick-search field ----
 
@@ -82,7 +98,7 @@ QuickSearchField g_quickSearch;
 // launcher's thread, and a list draws many rows per frame.
 const QuickSearchField& PolledQuickSearchField()
 {
-    DWORD now = timeGetTime();
+    DWORD now = HubPollClock();
     if (g_quickSearch.polled && now - g_quickSearch.lastPoll < kHubPollIntervalMs)
         return g_quickSearch;
     g_quickSearch.polled = true;
@@ -288,13 +304,13 @@ int CListVadavuvu::DrawName(HDC dc, int x, int y, const char* name, size_t lengt
 
 void ResetEnchantFinderDisplay(bool on)
 {
+    g_finder = FinderDisplay{};
     g_finder.on = on;
-    g_finder.latch = false;
 }
 
 bool DrawEnchantFinder(HDC dc, int x, int y, int item)
 {
-    const bool ctrlDown = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+    const bool ctrlDown = CtrlDownForRow(y);
     if (g_finder.latch && ctrlDown) {
         g_finder.on = !g_finder.on;
         g_finder.latch = false;
@@ -313,9 +329,7 @@ bool DrawEnchantFinder(HDC dc, int x, int y, int item)
         RECT fill;
         if (!strip.Add(text, length, y, fill) || rule.color == kNoColor)
             continue;
-        HBRUSH brush = CreateSolidBrush(rule.color);
-        FillRect(dc, &fill, brush);
-        DeleteObject(brush);
+        FillRect(dc, &fill, ListBrush(rule.color));
     }
     if (strip.LineLength() > 0) {
         COLORREF previous = GetTextColor(dc);

@@ -1,5 +1,6 @@
 #include "ingame/lists/list_tables.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <regex>
@@ -131,7 +132,22 @@ void NarrowCopy(const std::map<int, std::wstring>& wide, std::map<int, std::stri
     }
 }
 
-bool SystemLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != 0; }
+// The ANSI code page's lead bytes, asked of the system once: a call per byte of every listed row
+// costs more than the row's own test.
+struct LeadByteTable {
+    bool lead[256] = {};
+    LeadByteTable()
+    {
+        for (int byte = 0; byte < 256; ++byte)
+            lead[byte] = IsDBCSLeadByte(static_cast<BYTE>(byte)) != 0;
+    }
+};
+
+bool SystemLeadByte(unsigned char byte)
+{
+    static const LeadByteTable table;
+    return table.lead[byte];
+}
 
 } // namespace
 
@@ -158,15 +174,39 @@ std::vector<LabelRule> ReadLabelRules(const CZcsvTable& table)
     return rules;
 }
 
-bool LabelRuleMatches(const LabelRule& rule, const CKeywordPattern* pattern, std::wstring_view text, bool questFlag)
+namespace {
+bool IsQuestRule(const LabelRule& rule)
+{
+    return !rule.regex && !rule.exact && EqualsFoldingAZ(rule.keyword, L"(quest)");
+}
+
+bool RuleMatches(const LabelRule& rule, const CKeywordPattern* pattern, bool questRule, std::wstring_view text,
+                 bool questFlag)
 {
     if (rule.regex)
         return pattern && RunKeywordPattern(*pattern, rule.exact, text);
     if (rule.exact)
         return text == rule.keyword;
-    if (EqualsFoldingAZ(rule.keyword, L"(quest)"))
+    if (questRule)
         return questFlag;
     return text.find(rule.keyword) != std::wstring_view::npos;
+}
+
+std::uint64_t LabelTextKey(std::wstring_view text, bool questFlag)
+{
+    std::uint64_t hash = 14695981039346656037ull ^ (questFlag ? 1u : 0u);
+    for (wchar_t c : text) {
+        hash ^= static_cast<std::uint16_t>(c);
+        hash *= 1099511628211ull;
+    }
+    hash ^= static_cast<std::uint64_t>(text.size()) << 40;
+    return hash ? hash : 1;
+}
+} // namespace
+
+bool LabelRuleMatches(const LabelRule& rule, const CKeywordPattern* pattern, std::wstring_view text, bool questFlag)
+{
+    return RuleMatches(rule, pattern, IsQuestRule(rule), text, questFlag);
 }
 
 CLabelRuleSet::CLabelRuleSet() = default;
@@ -179,19 +219,32 @@ void CLabelRuleSet::Assign(std::vector<LabelRule> rules)
     rules_ = std::move(rules);
     compiled_.clear();
     compiled_.resize(rules_.size());
-    for (size_t i = 0; i < rules_.size(); ++i)
+    questRule_.assign(rules_.size(), false);
+    for (size_t i = 0; i < rules_.size(); ++i) {
         if (rules_[i].regex)
             compiled_[i] = CompileKeywordPattern(rules_[i].keyword, kLabelPatternMaxChars);
+        questRule_[i] = IsQuestRule(rules_[i]);
+    }
+    for (KeptMatch& kept : kept_)
+        kept = KeptMatch{};
+    nextKept_ = 0;
 }
 
 int CLabelRuleSet::FindMatch(std::wstring_view text, bool questFlag) const
 {
     if (text.size() > kLabelTextMaxChars)
         text = text.substr(0, kLabelTextMaxChars);
-    for (size_t i = 0; i < rules_.size(); ++i)
-        if (LabelRuleMatches(rules_[i], compiled_[i].get(), text, questFlag))
-            return static_cast<int>(i);
-    return -1;
+    const std::uint64_t key = LabelTextKey(text, questFlag);
+    for (const KeptMatch& kept : kept_)
+        if (kept.key == key)
+            return kept.index;
+    int found = -1;
+    for (size_t i = 0; i < rules_.size() && found < 0; ++i)
+        if (RuleMatches(rules_[i], compiled_[i].get(), questRule_[i], text, questFlag))
+            found = static_cast<int>(i);
+    kept_[nextKept_] = KeptMatch{key, found};
+    nextKept_ = (nextKept_ + 1) % kKeptMatches;
+    return found;
 }
 
 COLORREF CLabelRuleSet::FindColor(std::wstring_view text, bool questFlag) const
@@ -272,6 +325,9 @@ void BuildNarrowEnchantMaps(const EnchantTableMaps& wide, NarrowEnchantMaps& nar
 
 size_t CutAtCharacter(const char* text, size_t length, size_t maxBytes, bool (*isLeadByte)(unsigned char))
 {
+    // Shorter than the cap, the whole text fits: a lead byte at its end is kept, as the walk keeps it.
+    if (length < maxBytes)
+        return length;
     if (!isLeadByte)
         isLeadByte = SystemLeadByte;
     size_t end = 0;

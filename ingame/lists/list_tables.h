@@ -60,8 +60,19 @@ public:
     COLORREF FindColor(std::wstring_view text, bool questFlag) const;
 
 private:
+    // A listed row is drawn again every frame with the same text: the result of the last few texts
+    // is kept, by a 64-bit hash of the text and the quest flag (the engine's memory of the texts it
+    // gave up on works the same way), until the rules change. Game window thread only.
+    struct KeptMatch {
+        std::uint64_t key; // 0: empty
+        int index;
+    };
+    static constexpr size_t kKeptMatches = 64;
     std::vector<LabelRule> rules_;
     std::vector<KeywordPatternPtr> compiled_; // null for plain rules and invalid patterns
+    std::vector<bool> questRule_;            // plain "(quest)" rules: they match the quest flag
+    mutable KeptMatch kept_[kKeptMatches] = {};
+    mutable size_t nextKept_ = 0;
 };
 
 // The same search with every regular expression compiled for this one call (the benchmark

@@ -1,7 +1,5 @@
 #include "ingame/lists/list_vadavuvu.h"
 
-#include <mmsystem.h>
-
 #include "common/color_text.h"
 #include "common/folders.h"
 #include "common/hub.h"
@@ -74,16 +72,35 @@ void CListVadavuvu::DrawLabelBar(HDC dc, int x, int y, const char* text, int cou
     if (color == kNoColor)
         return;
     RECT bar{x - 7, y - 2, x - 3, y + 14};
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &bar, brush);
-    DeleteObject(brush);
+    FillRect(dc, &bar, ListBrush(color));
+}
+
+HBRUSH ListBrush(COLORREF color)
+{
+    // A list draws the same few colours on every row of every frame: their brushes are kept rather
+    // than made and deleted per row.
+    struct KeptBrush {
+        COLORREF color;
+        HBRUSH brush;
+    };
+    static KeptBrush kept[16] = {};
+    static size_t next = 0;
+    for (const KeptBrush& slot : kept)
+        if (slot.brush && slot.color == color)
+            return slot.brush;
+    KeptBrush& slot = kept[next];
+    next = (next + 1) % (sizeof kept / sizeof kept[0]);
+    if (slot.brush)
+        DeleteObject(slot.brush);
+    slot = KeptBrush{color, CreateSolidBrush(color)};
+    return slot.brush;
 }
 
 void CListVadavuvu::PollReloadFlags()
 {
     // Under Wine each read of the launcher's window is a server round trip; a request is served
     // within one poll interval instead of at the very next text.
-    DWORD now = timeGetTime();
+    DWORD now = HubPollClock();
     if (reloadPolled_ && now - lastReloadPoll_ < kHubPollIntervalMs)
         return;
     reloadPolled_ = true;

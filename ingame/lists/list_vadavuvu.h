@@ -96,6 +96,9 @@ void LoadListTables();
 // The finder's text of the rule for the item (its inventory index), into `out` (256 bytes).
 size_t DecodeEnchantText(const EnchantFinderRule& rule, int item, char* out);
 
+// A solid brush of the colour, kept for the next rows (the last 16 colours asked for). Never delete it.
+HBRUSH ListBrush(COLORREF color);
+
 // Toggled by each new press of Ctrl while a list is drawn; draws the strip of the item's finds
 // right of the row when on. Returns whether the display is on after this call.
 bool DrawEnchantFinder(HDC dc, int x, int y, int item);
