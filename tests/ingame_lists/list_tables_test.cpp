@@ -119,6 +119,29 @@ TEST(LabelRules, EachKindOfRule)
     EXPECT_EQ(empty.FindColor(L"any name", false), RGB(0, 255, 0));
 }
 
+// A row is drawn again every frame and its result is kept: the kept result must be the one for
+// the same text with the same quest flag under the same rules.
+TEST(LabelRules, ARowAskedAgainGetsTheSameAnswerAsAskedFirst)
+{
+    CLabelRuleSet set = Labels(L"(quest),,,#000001\r\nSword,,,#000002\r\n");
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(set.FindColor(L"Long Sword", false), RGB(0, 0, 2)) << pass;
+        EXPECT_EQ(set.FindColor(L"Long Sword", true), RGB(0, 0, 1)) << pass;
+        EXPECT_EQ(set.FindColor(L"Long Swor", false), kNoColor) << pass;
+    }
+    // More texts than are kept, then the first ones again.
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(set.FindColor(L"Item " + std::to_wstring(i), false), kNoColor);
+    EXPECT_EQ(set.FindColor(L"Long Sword", false), RGB(0, 0, 2));
+    EXPECT_EQ(set.FindColor(L"Long Sword", true), RGB(0, 0, 1));
+
+    // New rules: nothing kept from the old ones counts.
+    set.Assign(ReadLabelRules(Table(L"#format,zcsv\r\n#column,keyword,regex,exact,color\r\nLong,,,#000003\r\n")));
+    EXPECT_EQ(set.FindColor(L"Long Sword", false), RGB(0, 0, 3));
+    EXPECT_EQ(set.FindColor(L"Long Sword", true), RGB(0, 0, 3));
+    EXPECT_EQ(set.FindColor(L"Item 1", false), kNoColor);
+}
+
 TEST(LabelRules, BadAndHostilePatternsNeverMatchAndNeverExhaustTheStack)
 {
     std::wstring huge(100000, L'(');
