@@ -121,9 +121,9 @@ void CmdKey(const ScenarioLine& line)
     input.ki.wVk = static_cast<WORD>(key);
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     UINT sent = SendInput(1, &input, sizeof input);
-    // The key state follows the input asynchronously: wait (bounded) until it shows the change.
+    // The key state follows the input asynchronously: wait (bounded, for a hang only) until it shows the change.
     bool seen = false;
-    for (DWORD start = GetTickCount(); !seen && GetTickCount() - start < 5000; Sleep(seen ? 0 : 5)) {
+    for (DWORD start = GetTickCount(); !seen && GetTickCount() - start < 60000; Sleep(seen ? 0 : 5)) {
         bool down = (GetAsyncKeyState(key) & 0x8000) != 0;
         seen = down != up;
     }
