@@ -111,21 +111,34 @@ void CmdDrawTrace(const ScenarioLine&)
     HostgameResult("drawtrace %d", g_traceAttached ? 1 : 0);
 }
 
-// key <virtual key> down|up: the key as the keyboard sends it.
+// key <virtual key> down|up: the key as the keyboard sends it, to the game's window in front.
 void CmdKey(const ScenarioLine& line)
 {
     int key = WordInt(line, 0);
     bool up = line.words.size() > 1 && line.words[1] == "up";
+    // Seen on a loaded machine: a key event that left the key's state unchanged for good, likely
+    // one that found no window in front of the game's desktop. The game's window is put in front.
+    HWND game = HostgameWindow();
+    if (game && GetForegroundWindow() != game)
+        SetForegroundWindow(game);
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = static_cast<WORD>(key);
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     UINT sent = SendInput(1, &input, sizeof input);
-    // The key state follows the input asynchronously: wait (bounded, for a hang only) until it shows the change.
+    // The key state follows the input asynchronously: wait until it shows the change, sending the
+    // event again each second it does not (bounded, for a hang only).
     bool seen = false;
-    for (DWORD start = GetTickCount(); !seen && GetTickCount() - start < 60000; Sleep(seen ? 0 : 5)) {
+    DWORD lastSent = GetTickCount();
+    for (DWORD start = lastSent; !seen && GetTickCount() - start < 60000; Sleep(seen ? 0 : 5)) {
         bool down = (GetAsyncKeyState(key) & 0x8000) != 0;
         seen = down != up;
+        if (!seen && GetTickCount() - lastSent >= 1000) {
+            if (game && GetForegroundWindow() != game)
+                SetForegroundWindow(game);
+            SendInput(1, &input, sizeof input);
+            lastSent = GetTickCount();
+        }
     }
     HostgameResult("key %d %s %u %d", key, up ? "up" : "down", sent, seen ? 1 : 0);
 }

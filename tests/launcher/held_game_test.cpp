@@ -93,7 +93,7 @@ TEST(HeldGame, RunsOnlyWhenTakenAndNeverOutlivesAnEarlyEnd)
         if (c.runs) {
             // A loaded machine under the emulator can take long to show the game's window; a game ended
             // with its maker is told apart from a slow one.
-            HWND window = game.WaitGameWindow(30000);
+            HWND window = game.WaitGameWindow(180000);
             ASSERT_NE(window, nullptr) << (StillRuns(processId) ? "the game runs but showed no window"
                                                                  : "the game ended without a window");
             std::vector<std::string> result = game.GameResult();
