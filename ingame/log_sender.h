@@ -16,7 +16,7 @@
 //   what is queued (DrainLogSender). The threads of the game are gone before the library's detach
 //   runs: the detach sends what is still left itself, under the loader lock (a cross-process send
 //   needs no lock of this process), for as long as the launcher answers, but at most
-//   kLogDetachBudgetMs in all (a burst of 10,000 lines takes some seconds under an emulator). A
+//   kLogDetachBudgetMs in all (a burst of 10,000 lines took 40 s and more on a loaded emulated machine). A
 //   launcher that does not answer within kLogSendTimeoutMs ends it: the lines left are lost,
 //   counted, and said in the debugger's output.
 #include <windows.h>
@@ -27,7 +27,7 @@
 constexpr size_t kLogRingBytes = 1u << 20; // about 20,000 sentences of 40 bytes
 constexpr DWORD kLogSendTimeoutMs = 2000;
 constexpr DWORD kLogFullWaitMs = 2000;
-constexpr DWORD kLogDetachBudgetMs = 30000;
+constexpr DWORD kLogDetachBudgetMs = 120000;
 
 struct LogSenderCounts {
     uint32_t queued;  // lines taken into the ring
