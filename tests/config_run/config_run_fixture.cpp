@@ -83,9 +83,10 @@ HWND ShowRowButton(HWND main, const std::wstring& text, int pageDowns)
     HWND button = nullptr;
     launcher_test::WaitFor(30000, [&] {
         for (int id = CMainDlg::kFirstRowId; id < CMainDlg::kFirstRowId + 40; ++id) {
+            // The page makes a row's text before its button: a row found half made is looked at again.
             if (TextOf(GetDlgItem(main, id)) == text) {
                 button = GetDlgItem(main, id + 1);
-                return true;
+                return button != nullptr;
             }
         }
         return false;

@@ -36,13 +36,24 @@ LRESULT CALLBACK SinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// Starts a count of received lines: `count` of them set g_allReceived.
+void ExpectLines(size_t count)
+{
+    g_received.clear();
+    g_expected = count;
+    if (!g_allReceived)
+        g_allReceived = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ResetEvent(g_allReceived);
+}
+
 // A window on a thread of its own that pumps until it is closed, as the launcher's log window.
 class SinkThread {
 public:
-    // `holdUntil`: the window does not answer until this event is set, as a launcher that hangs.
-    explicit SinkThread(HANDLE holdUntil = nullptr)
+    // `held`: the window does not answer until Answer (or its end), as a launcher that hangs.
+    explicit SinkThread(bool held = false) : hold_(held ? CreateEventW(nullptr, TRUE, FALSE, nullptr) : nullptr)
     {
         HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE holdUntil = hold_;
         thread_ = std::thread([this, ready, holdUntil] {
             WNDCLASSW wc{};
             wc.lpfnWndProc = SinkProc;
@@ -62,13 +73,23 @@ public:
     }
     ~SinkThread()
     {
+        // A test that failed while the window was held still lets its thread end.
+        Answer();
         if (window_)
             PostMessageW(window_, WM_USER, 0, 0);
         thread_.join();
+        if (hold_)
+            CloseHandle(hold_);
     }
     HWND Window() const { return window_; }
+    void Answer()
+    {
+        if (hold_)
+            SetEvent(hold_);
+    }
 
 private:
+    HANDLE hold_;
     std::thread thread_;
     HWND window_ = nullptr;
 };
@@ -89,14 +110,12 @@ TEST(LogSender, LinesArriveWholeAndInOrderThroughManyTurnsOfTheRing)
     ASSERT_NE(sink.Window(), nullptr);
     // About 5 MB: the 1 MB ring turns several times, and fills whenever the sink falls behind.
     constexpr int kLines = 30000;
-    g_expected = kLines;
-    g_allReceived = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ExpectLines(kLines);
     const LogSenderCounts before = ReadLogSenderCounts();
     for (int i = 0; i < kLines; ++i)
         ASSERT_TRUE(QueueLogLine(sink.Window(), Line(i).c_str())) << i;
     EXPECT_FALSE(QueueLogLine(nullptr, "nowhere")) << "no window takes nothing";
     ASSERT_EQ(WaitForSingleObject(g_allReceived, 600000), WAIT_OBJECT_0) << g_received.size();
-    CloseHandle(g_allReceived);
     // The sender is asked to finish, as at an unload of the library: nothing is left to send.
     FlushLogSender(false);
     const LogSenderCounts after = ReadLogSenderCounts();
@@ -115,12 +134,9 @@ TEST(LogSender, LinesArriveWholeAndInOrderThroughManyTurnsOfTheRing)
 // reaches the window when it answers again (a send that timed out would have been taken back).
 TEST(LogSender, TheEndWaitsForALauncherThatDoesNotAnswerABoundedTimeAndItsLineStillArrives)
 {
-    HANDLE hold = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    g_received.clear();
-    g_expected = 1;
-    g_allReceived = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ExpectLines(1);
     {
-        SinkThread sink(hold);
+        SinkThread sink(true);
         ASSERT_NE(sink.Window(), nullptr);
         const LogSenderCounts before = ReadLogSenderCounts();
         for (int i = 0; i < 3; ++i)
@@ -131,40 +147,34 @@ TEST(LogSender, TheEndWaitsForALauncherThatDoesNotAnswerABoundedTimeAndItsLineSt
         EXPECT_EQ(after.sent - before.sent, 1u);
         EXPECT_EQ(after.timedOut, before.timedOut);
         EXPECT_EQ(after.lost - before.lost, 2u);
-        SetEvent(hold);
+        sink.Answer();
         ASSERT_EQ(WaitForSingleObject(g_allReceived, 60000), WAIT_OBJECT_0);
     }
     ASSERT_EQ(g_received.size(), 1u);
     EXPECT_EQ(g_received[0], Line(0) + std::string(1, '\0'));
-    CloseHandle(g_allReceived);
-    CloseHandle(hold);
 }
 
 // A launcher that stops answering for longer than the sender would once have waited, then answers
 // again: every line arrives, in order (a send that timed out would have been taken back).
 TEST(LogSender, ALauncherThatAnswersAgainAfterALongStallGetsEveryLine)
 {
-    HANDLE hold = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    g_received.clear();
-    g_expected = 5;
-    g_allReceived = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ExpectLines(5);
     {
-        SinkThread sink(hold);
+        SinkThread sink(true);
         ASSERT_NE(sink.Window(), nullptr);
         const LogSenderCounts before = ReadLogSenderCounts();
         for (int i = 0; i < 5; ++i)
             ASSERT_TRUE(QueueLogLine(sink.Window(), Line(i).c_str()));
         // The stall itself: longer than one send's old limit.
         Sleep(kLogSendTimeoutMs + 500);
-        SetEvent(hold);
+        sink.Answer();
         ASSERT_EQ(WaitForSingleObject(g_allReceived, 60000), WAIT_OBJECT_0) << g_received.size();
         FlushLogSender(false);
         const LogSenderCounts after = ReadLogSenderCounts();
         EXPECT_EQ(after.sent - before.sent, 5u);
         EXPECT_EQ(after.lost, before.lost);
     }
+    ASSERT_EQ(g_received.size(), 5u);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(g_received[i], Line(i) + std::string(1, '\0')) << i;
-    CloseHandle(g_allReceived);
-    CloseHandle(hold);
 }
