@@ -89,9 +89,7 @@ void CListDialogBase::FillRows()
             std::wstring text = table.GetCell(row, tableColumns[column]);
             cells[column] = comment ? text : CellForDisplay(column, text);
         }
-        int inserted = InsertListRow(row, cells);
-        if (comment && inserted >= 0)
-            SetRowData(inserted, kRowAsRead);
+        InsertListRowAt(row, cells, comment ? kRowAsRead : 0);
     }
     SendMessageW(list.Hwnd(), WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list.Hwnd(), nullptr, TRUE);
@@ -139,16 +137,24 @@ int CListDialogBase::InsertListRow(int index, const std::vector<std::wstring>& c
     int count = ListRowCount();
     if (index < 0 || index > count)
         index = count;
-    std::wstring first = cells.empty() ? std::wstring() : cells[0];
+    return InsertListRowAt(index, cells, 0);
+}
+
+int CListDialogBase::InsertListRowAt(int index, const std::vector<std::wstring>& cells, LPARAM data)
+{
     LVITEMW item{};
-    item.mask = LVIF_TEXT;
+    item.mask = LVIF_TEXT | LVIF_PARAM;
     item.iItem = index;
-    item.pszText = first.data();
+    item.pszText = const_cast<wchar_t*>(cells.empty() ? L"" : cells[0].c_str());
+    item.lParam = data;
     int inserted = static_cast<int>(SendMessageW(list.Hwnd(), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
     if (inserted < 0)
         return -1;
+    // A sub-item never given a text reads and draws as empty, so an empty cell costs no message:
+    // a large table's opening is mostly these messages.
     for (int column = 1; column < static_cast<int>(cells.size()) && column < setup_.columnCount; ++column)
-        SetListText(inserted, column, cells[column]);
+        if (!cells[column].empty())
+            SetListText(inserted, column, cells[column]);
     return inserted;
 }
 
@@ -297,10 +303,18 @@ void CListDialogBase::SizeColumns()
     RECT rect{};
     GetWindowRect(control, &rect);
     int width = rect.right - rect.left - 2 * GetSystemMetrics(SM_CXEDGE) - GetSystemMetrics(SM_CXVSCROLL);
-    SendMessageW(control, WM_SETREDRAW, FALSE, 0);
-    for (int column = 0; column < setup_.columnCount; ++column)
-        SendMessageW(control, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(setup_.weights[column] * width / total, 0));
-    SendMessageW(control, WM_SETREDRAW, TRUE, 0);
+    // Turning the list's drawing back on makes it redo its scroll bars and repaint, which costs
+    // more the more rows it holds; a size that keeps every width (showing the dialog, a change of
+    // height alone) has nothing for it to do.
+    bool changed = false;
+    for (int column = 0; column < setup_.columnCount && !changed; ++column)
+        changed = SendMessageW(control, LVM_GETCOLUMNWIDTH, column, 0) != setup_.weights[column] * width / total;
+    if (changed) {
+        SendMessageW(control, WM_SETREDRAW, FALSE, 0);
+        for (int column = 0; column < setup_.columnCount; ++column)
+            SendMessageW(control, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(setup_.weights[column] * width / total, 0));
+        SendMessageW(control, WM_SETREDRAW, TRUE, 0);
+    }
     InvalidateRect(Hwnd(), nullptr, TRUE);
     HWND header = reinterpret_cast<HWND>(SendMessageW(control, LVM_GETHEADER, 0, 0));
     if (header)

@@ -132,6 +132,8 @@ protected:
 private:
     // A rejected file is replaced only after the user agreed; false keeps the dialog open.
     bool MayReplaceFile();
+    // InsertListRow at an index known to be in 0..row count, with the row's item data.
+    int InsertListRowAt(int index, const std::vector<std::wstring>& cells, LPARAM data);
 
     ListDialogSetup setup_;
     bool fileRejected_ = false;

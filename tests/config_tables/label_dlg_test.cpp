@@ -1,6 +1,7 @@
 // The label dialogs on real files: hand edits survive a round trip, add/edit/delete keep list
-// and file in step, the keyword and colour cells are painted as the rules say, and the two
-// failures (a save that fails, a file that cannot be read) keep the user's data.
+// and file in step, the keyword and colour cells are painted as the rules say, the columns follow
+// the dialog's size, and the two failures (a save that fails, a file that cannot be read) keep
+// the user's data.
 #include "tests/config_tables/tables_fixture.h"
 
 #include "common/color_menu.h"
@@ -118,6 +119,37 @@ TEST_F(LabelDialog, KeywordAndColourCellsArePaintedByTheRules)
         SendMessageW(dialog.Item(1003), LVM_GETSUBITEMRECT, 3, reinterpret_cast<LPARAM>(&rect));
         CellPaint none = PaintCell(dialog, 1003, 3, 3, {rect.left + 5, (rect.top + rect.bottom) / 2});
         EXPECT_EQ(none.pixel, RGB(32, 32, 32));
+        Click(dialog, IDCANCEL);
+    }});
+    CConfLabelDlg dialog;
+    EXPECT_EQ(dialog.DoModal(nullptr), IDCANCEL);
+}
+
+TEST_F(LabelDialog, EveryResizeSharesTheListWidthByTheColumnWeights)
+{
+    WriteTable(L"Label.zcsv", kHead + kColumns + kRows);
+    DialogScript script({[](CDialogBase& dialog) {
+        HWND list = dialog.Item(1003);
+        auto expectShared = [list](const char* when) {
+            RECT rect{};
+            GetWindowRect(list, &rect);
+            int width = rect.right - rect.left - 2 * GetSystemMetrics(SM_CXEDGE) - GetSystemMetrics(SM_CXVSCROLL);
+            const int weights[] = {4, 1, 1, 2};
+            for (int column = 0; column < 4; ++column)
+                EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0), weights[column] * width / 8)
+                    << when << ", column " << column;
+        };
+        expectShared("opened");
+        RECT window{};
+        GetWindowRect(dialog.Hwnd(), &window);
+        int width = window.right - window.left;
+        int height = window.bottom - window.top;
+        MoveWindow(dialog.Hwnd(), window.left, window.top, width + 120, height, TRUE);
+        expectShared("wider");
+        // A column the user dragged to its own width is shared out again, by a change of height too.
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, 2, MAKELPARAM(7, 0));
+        MoveWindow(dialog.Hwnd(), window.left, window.top, width + 120, height + 40, TRUE);
+        expectShared("taller");
         Click(dialog, IDCANCEL);
     }});
     CConfLabelDlg dialog;
