@@ -10,6 +10,7 @@
 #include "ingame/log_sender.h"
 #include "ingame/lists/list_vadavuvu.h"
 #include "ingame/ostrin_state.h"
+#include "ingame/pet/pet_strip_worker.h"
 #include "ingame/small_hooks.h"
 #include "platform/detours.h"
 
@@ -35,11 +36,14 @@ using ExitProcessFunction = void(WINAPI*)(UINT);
 ExitProcessFunction True_ExitProcess = nullptr;
 
 // Runs on the thread that ends the process, while the process's other threads still live: queued
-// log lines go out now, from the sender thread, rather than from the detach after it was ended.
+// log lines go out now, from the sender thread, rather than from the detach after it was ended,
+// and a strip being built is finished.
 void WINAPI Hook_ExitProcess(UINT exitCode)
 {
-    if (LibraryAlive)
+    if (LibraryAlive) {
         DrainLogSender();
+        FinishPetStrip();
+    }
     True_ExitProcess(exitCode);
 }
 
@@ -111,6 +115,7 @@ void OnProcessDetach(bool processEnding)
     LibraryAlive = false;
     // Lines the game finished are sent before anything else ends, within a bounded time.
     FlushLogSender(processEnding);
+    StopPetStripWorker(processEnding);
     ShutdownGdiplus();
     CoUninitialize();
 }

@@ -4,6 +4,7 @@
 #include "ingame/attach.h"
 #include "ingame/detour_table.h"
 #include "ingame/log_sender.h"
+#include "ingame/pet/pet_strip_worker.h"
 #include "platform/detours.h"
 
 extern "C" {
@@ -17,8 +18,9 @@ MCIERROR WINAPI QvtBridge_mciSendStringA(LPCSTR command, LPSTR returnString, UIN
 
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved)
 {
-    // The library's own log sender is not a thread of the game.
-    if ((reason == DLL_THREAD_ATTACH || reason == DLL_THREAD_DETACH) && IsLogSenderThread())
+    // The library's own log sender and strip worker are not threads of the game.
+    if ((reason == DLL_THREAD_ATTACH || reason == DLL_THREAD_DETACH) &&
+        (IsLogSenderThread() || IsPetStripWorkerThread()))
         return TRUE;
     OnEveryEntryCall();
     if (DetourIsHelperProcess())

@@ -1,8 +1,9 @@
 // The pet feed's cost. First the test game's frame (60 texts and one full-window BitBlt) with the
-// library and a party of five, the pet feed off and then on (records once a second to the probe's
-// pet window); both runs come from one start of this program. Then the time of one icon strip
-// rebuild with the character sheet, per-chip pictures and the player's 16 body-part layers,
-// measured on this program's thread (the game's thread does the same work).
+// library and a party of four, the pet feed off and then on (records once a second to the probe's
+// pet window), and on with a member joining as the timed frames begin, so one icon strip rebuild
+// falls among them; the runs come from one start of this program. Then the time of one rebuild
+// with the character sheet, per-chip pictures and the player's 16 body-part layers, measured on
+// this program's thread.
 #include <windows.h>
 
 #include <cstdio>
@@ -21,13 +22,13 @@ constexpr int kWarmFrames = 100;
 constexpr int kFrames = 3000; // several seconds of frames under Wine
 constexpr int kBuilds = 20;
 
-bench::FrameFigures FrameFigures(const wchar_t* name, bool petInfo)
+bench::FrameFigures FrameFigures(const wchar_t* name, bool petInfo, bool join = false)
 {
     qvt_test::TempDir folder(name);
     pet_test::WritePartyPictures(folder.Path());
     qvt_test::GameRunOptions options;
     options.scenario = "window Ostrin ver 1.22\nplugins\n" + pet_test::PartySetup(false) +
-                       "benchframes " + std::to_string(kWarmFrames) + "\n"
+                       "benchframes " + std::to_string(kWarmFrames) + "\n" + (join ? pet_test::PartyJoin() : "") +
                        "benchframes " + std::to_string(kFrames) + "\n"
                        "exit 0\n";
     options.qvtIni = qvt_test::QvtIni({"iLanguage=0", petInfo ? "enPetInfo=1" : "enPetInfo=0"});
@@ -40,7 +41,7 @@ bench::FrameFigures FrameFigures(const wchar_t* name, bool petInfo)
         return {};
     }
     int blocks = qvt_test::GameRunResult::Count(run.probeLog, "copydata petinfo ");
-    std::printf("  %-10s %d record blocks received\n", petInfo ? "feed on:" : "feed off:", blocks);
+    std::printf("  %-10s %d record blocks received\n", !petInfo ? "feed off:" : join ? "join:" : "feed on:", blocks);
     return bench::ParseFrameFigures(line.c_str() + prefix.size());
 }
 
@@ -92,9 +93,11 @@ int main()
     std::printf("frame of 60 texts + BitBlt with the library, %d frames\n", kFrames);
     const bench::FrameFigures off = FrameFigures(L"bench-pet-off", false);
     const bench::FrameFigures on = FrameFigures(L"bench-pet-on", true);
+    const bench::FrameFigures join = FrameFigures(L"bench-pet-join", true, true);
     bench::PrintFrameRow("pet feed off:", off);
     bench::PrintFrameRow("pet feed on:", on, &off, 1.05);
+    bench::PrintFrameRow("pet feed on, a member joins:", join, &off);
     double rebuild = RebuildMilliseconds();
     std::printf("icon strip rebuild (sheet, one picture, 16 layers), mean of %d: %.2f ms\n", kBuilds, rebuild);
-    return off.Valid() && on.Valid() ? 0 : 1;
+    return off.Valid() && on.Valid() && join.Valid() ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include "ingame/overlays/overlay_gdi.h"
 #include "ingame/overlays/overlay_math.h"
 #include "ingame/pet/pet_feed.h"
+#include "ingame/pet/pet_strip_worker.h"
 #include "ingame/scaler/window_scaler.h"
 
 FrameCounterState FrameCounter;
@@ -55,7 +56,9 @@ void RunPetFeed(bool fullFrame)
         BuildPetIcons();
         petTiming.partyCount = count;
     }
-    if (!fullFrame)
+    // The pet window reads the strip when its count of records changes: a block goes out only
+    // once the strip on disk is the one asked for.
+    if (!ServicePetStrip() || !fullFrame)
         return;
     DWORD now = OverlayClock();
     if (now - petTiming.lastSend >= kPetSendPeriodMs) {
@@ -141,11 +144,12 @@ BOOL DispatchBitBlt(HDC destination, int x, int y, int width, int height, HDC so
 }
 
 // Thread: the game's window thread, for every blit the game makes (and the pet-icon builder's
-// own blits, which the builder's guard keeps out of the pet feed).
+// own blits, which the builder's guard keeps out of the pet feed); the strip worker's blits are
+// not frames and pass straight through.
 BOOL WINAPI Hook_BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                         DWORD rop)
 {
-    if (!LibraryAlive)
+    if (!LibraryAlive || IsPetStripWorkerThread())
         return True_BitBlt(destination, x, y, width, height, source, sourceX, sourceY, rop);
     return DispatchBitBlt(destination, x, y, width, height, source, sourceX, sourceY, rop);
 }

@@ -1,4 +1,5 @@
-// Thread: the game's window thread, called by the frame dispatcher.
+// Thread: the game's window thread, called by the frame dispatcher; the strip is built on the
+// library's strip worker (pet_strip_worker.cpp), or here when that thread cannot be started.
 #include "ingame/pet/pet_feed.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "ingame/detour_table.h"
 #include "ingame/host_assets.h"
 #include "ingame/pet/pet_feed_logic.h"
+#include "ingame/pet/pet_strip_worker.h"
 
 volatile bool PetIconBuilderRunning = false;
 
@@ -53,15 +55,14 @@ bool CopyPictureIcon(HDC strip, HDC work, const wchar_t* path, int x)
     return true;
 }
 
-void DrawPlayerIcon(HDC strip, HDC work, const GameArrays& arrays, const PetIconFolders& folders)
+void DrawPlayerIcon(HDC strip, HDC work, const PetStripInputs& inputs, const PetIconFolders& folders)
 {
     wchar_t path[kPathChars];
     if (JoinInto(path, folders.userGraphic, kPlayerIconFile) && CopyPictureIcon(strip, work, path, 0))
         return;
-    BodyLayer layers[kMaxBodyLayers];
-    size_t count = PlanPlayerLayers(arrays, layers);
+    const size_t count = inputs.layerCount < kMaxBodyLayers ? inputs.layerCount : kMaxBodyLayers;
     for (size_t i = 0; i < count; ++i)
-        DrawPccLayer(strip, work, folders.graphic, layers[i].kind, layers[i].number);
+        DrawPccLayer(strip, work, folders.graphic, inputs.layers[i].kind, inputs.layers[i].number);
 }
 
 void DrawMemberIcon(HDC strip, HDC work, HBITMAP sheet, int32_t chip, int index, const PetIconFolders& folders)
@@ -140,6 +141,13 @@ void DrawPccLayer(HDC strip, HDC work, const wchar_t* graphicFolder, const wchar
 
 bool BuildPetIconStrip(const GameArrays& arrays, const PetIconFolders& folders)
 {
+    PetStripInputs inputs;
+    ReadPetStripInputs(arrays, inputs);
+    return BuildPetIconStrip(inputs, folders);
+}
+
+bool BuildPetIconStrip(const PetStripInputs& inputs, const PetIconFolders& folders)
+{
     if (PetIconBuilderRunning)
         return false;
     // A strip that cannot be made is skipped: the icons are cosmetic, the game goes on.
@@ -162,9 +170,9 @@ bool BuildPetIconStrip(const GameArrays& arrays, const PetIconFolders& folders)
         RECT all{0, 0, kPetStripWidth, kPetStripHeight};
         FillRect(strip, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 
-        DrawPlayerIcon(strip, work, arrays, folders);
+        DrawPlayerIcon(strip, work, inputs, folders);
         for (int i = 1; i < kPetIconCount; ++i)
-            DrawMemberIcon(strip, work, sheet, PetChip(arrays, static_cast<size_t>(i)), i, folders);
+            DrawMemberIcon(strip, work, sheet, inputs.chips[i], i, folders);
 
         SelectObject(strip, oldStrip);
         if (sheet)
@@ -192,29 +200,19 @@ bool BuildPetIconStrip(const GameArrays& arrays, const PetIconFolders& folders)
     return written;
 }
 
-namespace {
-// One strip rebuild costs about a tenth of a second under Wine, and one record block a round trip
-// to the launcher: neither is done again for what is already there.
-struct PetFeedMemory {
-    PetStripInputs builtFrom;
-    bool built;
-};
-PetFeedMemory g_petMemory = {};
-} // namespace
+bool BuildPetIconsFrom(const PetStripInputs& inputs)
+{
+    PetIconFolders folders{Folders.graphicFolder.c_str(), Folders.userGraphicFolder.c_str(),
+                           Folders.toolFolder.c_str()};
+    return BuildPetIconStrip(inputs, folders);
+}
 
 bool BuildPetIcons()
 {
     PetStripInputs inputs;
     ReadPetStripInputs(TheGameArrays, inputs);
-    if (g_petMemory.built && SamePetStripInputs(inputs, g_petMemory.builtFrom))
-        return true;
-    PetIconFolders folders{Folders.graphicFolder.c_str(), Folders.userGraphicFolder.c_str(),
-                           Folders.toolFolder.c_str()};
-    g_petMemory.built = BuildPetIconStrip(TheGameArrays, folders);
-    if (!g_petMemory.built)
-        return false;
-    g_petMemory.builtFrom = inputs;
-    return true;
+    RequestPetStrip(inputs);
+    return ServicePetStrip();
 }
 
 void SendPetInfo()

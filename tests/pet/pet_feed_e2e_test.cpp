@@ -154,7 +154,8 @@ TEST_F(PetFeedEndToEnd, RecordsOncePerSecondAndTheStripRebuiltWhenAMemberJoins)
 TEST_F(PetFeedEndToEnd, TheStripIsMadeAgainOnlyWhenWhatGoesIntoItChanged)
 {
     const std::string strip = "OstrinVadavuvu\\peticons.bmp";
-    GameRunResult run = Run(pet_test::PartySetup(false) + pet_test::Frames(15, 100) + "deletefile " + strip + "\n" +
+    GameRunResult run = Run(pet_test::PartySetup(false) + pet_test::Frames(15, 100) +
+                            "waitfile " + strip + " 60000\ndeletefile " + strip + "\n" +
                             "setword cdata 1500 0\n" + // Kuro (chip 5) leaves: the count changes, the chips do not
                             pet_test::Frames(15, 100) + "readfile " + strip + "\n" + pet_test::PartyJoin() +
                             pet_test::Frames(15, 100) + "readfile " + strip + "\n");

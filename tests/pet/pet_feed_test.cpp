@@ -15,6 +15,7 @@
 #include "ingame/attach.h"
 #include "ingame/pet/pet_feed.h"
 #include "ingame/pet/pet_feed_logic.h"
+#include "ingame/pet/pet_strip_worker.h"
 #include "tests/pet/party_arrays.h"
 #include "tests/pet/pet_bitmaps.h"
 #include "tests/support/test_support.h"
@@ -389,6 +390,101 @@ TEST(PetRecords, SentAsOneBlockOfSixteenToThePetWindow)
     EXPECT_EQ(records[0].level, 12);
     EXPECT_EQ(records[0].hp, INT32_MAX);
     EXPECT_EQ(records[0].state, 1);
+}
+
+// ---- the strip built off the game's thread ----
+
+// Builds that record chip 1 of what they were given and hold until the test opens the gate.
+struct GatedBuilds {
+    HANDLE started = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE open = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::vector<int32_t> chips;
+};
+GatedBuilds* g_gate = nullptr;
+constexpr DWORD kHangMs = 60000; // only a hang waits this long
+
+bool GatedBuild(const PetStripInputs& inputs)
+{
+    g_gate->chips.push_back(inputs.chips[1]);
+    SetEvent(g_gate->started);
+    WaitForSingleObject(g_gate->open, kHangMs);
+    return true;
+}
+
+class PetStripWorker : public testing::Test {
+protected:
+    PetStripWorker()
+    {
+        g_gate = &gate;
+        SetPetStripBuilder(GatedBuild);
+    }
+    ~PetStripWorker() override
+    {
+        SetEvent(gate.open);
+        StopPetStripWorker(false);
+        SetPetStripBuilder(nullptr);
+        g_gate = nullptr;
+        CloseHandle(gate.started);
+        CloseHandle(gate.open);
+    }
+    static PetStripInputs Inputs(int32_t chip)
+    {
+        PetStripInputs inputs{};
+        inputs.chips[1] = chip;
+        return inputs;
+    }
+    // The game's thread takes finished builds on its frames: true once nothing is under way.
+    static bool Settles()
+    {
+        const DWORD start = GetTickCount();
+        while (!ServicePetStrip()) {
+            if (GetTickCount() - start > kHangMs)
+                return false;
+            Sleep(1);
+        }
+        return true;
+    }
+
+    GatedBuilds gate;
+};
+
+// The party changes again while the strip of the first change is being built: the game's thread
+// never waits, no second build runs beside the first, the record blocks wait until the strip is
+// settled, and the strip of the newest party is the one built last.
+TEST_F(PetStripWorker, APartyChangedDuringABuildIsBuiltAfterItAndLast)
+{
+    RequestPetStrip(Inputs(70));
+    EXPECT_FALSE(ServicePetStrip());
+    ASSERT_EQ(WaitForSingleObject(gate.started, kHangMs), WAIT_OBJECT_0);
+    RequestPetStrip(Inputs(40));
+    EXPECT_FALSE(ServicePetStrip()) << "a block would go out before its strip";
+    EXPECT_EQ(gate.chips, std::vector<int32_t>{70});
+
+    SetEvent(gate.open);
+    ASSERT_TRUE(Settles());
+    EXPECT_EQ(gate.chips, (std::vector<int32_t>{70, 40}));
+
+    // Asked again for what the strip shows: nothing to build.
+    RequestPetStrip(Inputs(40));
+    EXPECT_TRUE(ServicePetStrip());
+    RequestPetStrip(Inputs(70));
+    ASSERT_TRUE(Settles());
+    EXPECT_EQ(gate.chips, (std::vector<int32_t>{70, 40, 70}));
+}
+
+// The game ends with a build under way and a newer party asked for: the end lets the build
+// finish and makes the newest strip, so the file left is the party's last.
+TEST_F(PetStripWorker, TheEndFinishesTheBuildAndMakesTheNewestStrip)
+{
+    RequestPetStrip(Inputs(70));
+    EXPECT_FALSE(ServicePetStrip());
+    ASSERT_EQ(WaitForSingleObject(gate.started, kHangMs), WAIT_OBJECT_0);
+    RequestPetStrip(Inputs(40));
+    SetEvent(gate.open);
+    FinishPetStrip();
+    EXPECT_EQ(gate.chips, (std::vector<int32_t>{70, 40}));
+    EXPECT_TRUE(ServicePetStrip());
+    EXPECT_EQ(gate.chips.size(), 2u);
 }
 
 } // namespace

@@ -1,0 +1,168 @@
+// Threads: see the header. The job slot is written by the game's thread only while the state is
+// kIdle, and read by the worker only while it is kQueued; the worker's result is read by the
+// game's thread only once the state is kDone.
+#include "ingame/pet/pet_strip_worker.h"
+
+#include <atomic>
+
+#include "ingame/pet/pet_feed.h"
+
+namespace {
+
+enum JobState : uint32_t { kIdle, kQueued, kDone };
+std::atomic<uint32_t> g_state{kIdle};
+PetStripInputs g_job;
+bool g_jobWritten = false;
+
+// The game's thread's own: what was asked for, and what the strip on disk was built from.
+PetStripInputs g_wanted;
+bool g_hasWanted = false;
+PetStripInputs g_builtFrom;
+bool g_built = false;
+
+PetStripBuilder g_builder = BuildPetIconsFrom;
+
+std::atomic<bool> g_stop{false};
+HANDLE g_wake = nullptr;     // auto-reset: a job was queued, or the thread is to finish
+HANDLE g_finished = nullptr; // manual-reset: the thread has left its loop
+HANDLE g_done = nullptr;     // manual-reset: the queued build is done
+HANDLE g_thread = nullptr;
+DWORD g_threadId = 0;
+bool g_startFailed = false;
+
+DWORD WINAPI WorkerMain(void*)
+{
+    for (;;) {
+        WaitForSingleObject(g_wake, INFINITE);
+        if (g_stop.load())
+            break;
+        if (g_state.load(std::memory_order_acquire) == kQueued) {
+            g_jobWritten = g_builder(g_job);
+            g_state.store(kDone, std::memory_order_release);
+            SetEvent(g_done);
+        }
+    }
+    SetEvent(g_finished);
+    return 0;
+}
+
+// Started suspended so its id is known before its first entry call into the library. The stack
+// is a reservation: the system's picture loading and drawing run on it.
+bool StartWorker()
+{
+    if (g_thread)
+        return true;
+    if (g_startFailed)
+        return false;
+    if (!g_wake) {
+        g_wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        g_finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        g_done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    }
+    g_stop.store(false);
+    if (g_finished)
+        ResetEvent(g_finished);
+    HANDLE thread = g_wake && g_finished && g_done
+                        ? CreateThread(nullptr, 256 * 1024, WorkerMain, nullptr,
+                                       CREATE_SUSPENDED | STACK_SIZE_PARAM_IS_A_RESERVATION, &g_threadId)
+                        : nullptr;
+    if (!thread) {
+        g_startFailed = true;
+        return false;
+    }
+    g_thread = thread;
+    ResumeThread(thread);
+    return true;
+}
+
+void TakeResult(const PetStripInputs& inputs, bool written)
+{
+    g_built = written;
+    if (written)
+        g_builtFrom = inputs;
+}
+
+// The finished build, when there is one; true when no build is under way.
+bool TakeFinished()
+{
+    if (g_state.load(std::memory_order_acquire) == kDone) {
+        TakeResult(g_job, g_jobWritten);
+        g_state.store(kIdle, std::memory_order_relaxed);
+    }
+    return g_state.load(std::memory_order_relaxed) == kIdle;
+}
+
+// Takes the wish; true when it needs a build (the strip on disk was not built from it).
+bool TakeWanted()
+{
+    if (!g_hasWanted)
+        return false;
+    g_hasWanted = false;
+    return !g_built || !SamePetStripInputs(g_wanted, g_builtFrom);
+}
+
+} // namespace
+
+void RequestPetStrip(const PetStripInputs& inputs)
+{
+    g_wanted = inputs;
+    g_hasWanted = true;
+}
+
+bool ServicePetStrip()
+{
+    if (!TakeFinished())
+        return false;
+    if (!TakeWanted())
+        return true;
+    g_job = g_wanted;
+    if (!StartWorker()) {
+        TakeResult(g_job, g_builder(g_job));
+        return true;
+    }
+    ResetEvent(g_done);
+    g_state.store(kQueued, std::memory_order_release);
+    SetEvent(g_wake);
+    return false;
+}
+
+void FinishPetStrip()
+{
+    const DWORD start = GetTickCount();
+    while (g_state.load(std::memory_order_acquire) == kQueued) {
+        const DWORD waited = GetTickCount() - start;
+        if (waited >= kPetStripStopWaitMs)
+            return; // still building: what is on disk stays
+        WaitForSingleObject(g_done, kPetStripStopWaitMs - waited);
+    }
+    if (TakeFinished() && TakeWanted())
+        TakeResult(g_wanted, g_builder(g_wanted));
+}
+
+bool IsPetStripWorkerThread() { return g_threadId != 0 && GetCurrentThreadId() == g_threadId; }
+
+void StopPetStripWorker(bool processEnding)
+{
+    if (g_thread && !processEnding) {
+        g_stop.store(true);
+        SetEvent(g_wake);
+        // A build that does not end in time holds no lock of ours, and one cut short leaves the
+        // strip on disk whole: it writes a temporary file and renames that over the strip.
+        if (WaitForSingleObject(g_finished, kPetStripStopWaitMs) != WAIT_OBJECT_0)
+            TerminateThread(g_thread, 0);
+    }
+    if (g_thread)
+        CloseHandle(g_thread);
+    g_thread = nullptr;
+    g_threadId = 0;
+    g_state.store(kIdle);
+    g_hasWanted = false;
+    g_built = false;
+}
+
+PetStripBuilder SetPetStripBuilder(PetStripBuilder builder)
+{
+    PetStripBuilder previous = g_builder;
+    g_builder = builder ? builder : BuildPetIconsFrom;
+    return previous;
+}
