@@ -1,7 +1,8 @@
 // The pet feed's cost. First the test game's frame (60 texts and one full-window BitBlt) with the
 // library and a party of four, the pet feed off and then on (records once a second to the probe's
 // pet window), and on with a member joining as the timed frames begin, so one icon strip rebuild
-// falls among them; the runs come from one start of this program. Then the time of one rebuild
+// (the player composed from 16 layers) falls among them; the runs come from one start of this
+// program. Then the time of one rebuild
 // with the character sheet, per-chip pictures and the player's 16 body-part layers, measured on
 // this program's thread.
 #include <windows.h>
@@ -22,10 +23,26 @@ constexpr int kWarmFrames = 100;
 constexpr int kFrames = 3000; // several seconds of frames under Wine
 constexpr int kBuilds = 20;
 
+// Every layer kind the player's figure uses, each with a magenta ground and a shape on it.
+void WriteLayerPictures(const std::wstring& graphicFolder)
+{
+    for (const wchar_t* kind : {L"mantle", L"hairback", L"body", L"eye", L"pants", L"cloth", L"chest", L"leg", L"belt",
+                                L"glove", L"mantleback", L"hair", L"subhair", L"etc"}) {
+        pet_test::WriteBitmap(graphicFolder + L"\\pcc_" + kind + L"_1.bmp", 32, 48, [](int x, int y) {
+            return (x + y) % 3 == 0 ? RGB(255, 0, 255) : RGB(x * 8, y * 5, 90);
+        });
+    }
+}
+
 bench::FrameFigures FrameFigures(const wchar_t* name, bool petInfo, bool join = false)
 {
     qvt_test::TempDir folder(name);
     pet_test::WritePartyPictures(folder.Path());
+    if (join) {
+        // The player drawn from the 16 layers: the costly rebuild.
+        DeleteFileW((folder / L"user\\graphic\\qvt_player_icon.bmp").c_str());
+        WriteLayerPictures(folder / L"graphic");
+    }
     qvt_test::GameRunOptions options;
     options.scenario = "window Ostrin ver 1.22\nplugins\n" + pet_test::PartySetup(false) +
                        "benchframes " + std::to_string(kWarmFrames) + "\n" + (join ? pet_test::PartyJoin() : "") +
@@ -52,13 +69,7 @@ double RebuildMilliseconds()
         CreateDirectoryW((folder.Path() + sub).c_str(), nullptr);
     pet_test::WriteCharacterSheet(folder / L"graphic\\character.bmp", 31);
     pet_test::WriteSolidBitmap(folder / L"user\\graphic\\chara_5.bmp", 48, 48, RGB(250, 10, 10));
-    // Every layer kind the player's figure uses, each with a magenta ground and a shape on it.
-    for (const wchar_t* kind : {L"mantle", L"hairback", L"body", L"eye", L"pants", L"cloth", L"chest", L"leg", L"belt",
-                                L"glove", L"mantleback", L"hair", L"subhair", L"etc"}) {
-        pet_test::WriteBitmap(folder.Path() + L"\\graphic\\pcc_" + kind + L"_1.bmp", 32, 48, [](int x, int y) {
-            return (x + y) % 3 == 0 ? RGB(255, 0, 255) : RGB(x * 8, y * 5, 90);
-        });
-    }
+    WriteLayerPictures(folder / L"graphic");
     std::vector<int32_t> cdata(16 * 500), pcc(25);
     for (int i = 0; i < 16; ++i) {
         cdata[i * 500] = 1;
