@@ -17,39 +17,23 @@ namespace {
 constexpr int kWarmFrames = 50;
 constexpr int kFrames = 600;
 
-struct Run {
-    const wchar_t* name;
-    bool withLibrary;
-    bool slotReads = false;
-    bool commas = false;
-    bool idleThread = false; // the game starts one thread of its own that only waits
-};
-
-struct RunFigures {
-    bench::FrameFigures frames;
-    std::string threads; // the game's threads after the timed frames, as Toolhelp lists them
-};
-
-RunFigures FrameFigures(const Run& kind)
+bench::FrameFigures FrameFigures(const wchar_t* name, bool withLibrary, bool slotReads, bool commas = false)
 {
-    qvt_test::TempDir folder(kind.name);
+    qvt_test::TempDir folder(name);
     qvt_test::GameRunOptions options;
-    const std::string flag = kind.slotReads ? " 1" : "";
+    const std::string flag = slotReads ? " 1" : "";
     options.scenario = "window Ostrin ver 1.22\n"
                        "plugins\n"
                        "pattern 6024 6024 4000\n"
                        "names Aldreth\n"
                        "savefiles save\\sav_A 7\n"
                        "loadsave save\\sav_A\n"
-                       "text 10 560 Welcome to Fake Town. \n" +
-                       std::string(kind.idleThread ? "idlethread\n" : "") +
+                       "text 10 560 Welcome to Fake Town. \n"
                        "benchframes " + std::to_string(kWarmFrames) + flag + "\n"
                        "benchframes " + std::to_string(kFrames) + flag + "\n"
-                       "threads\n"
                        "exit 0\n";
-    options.qvtIni =
-        qvt_test::QvtIni({"iLanguage=0", "enLogVadavuvu=1", kind.commas ? "enUseComma=1" : "enUseComma=0"});
-    options.withLibrary = kind.withLibrary;
+    options.qvtIni = qvt_test::QvtIni({"iLanguage=0", "enLogVadavuvu=1", commas ? "enUseComma=1" : "enUseComma=0"});
+    options.withLibrary = withLibrary;
     options.timeoutMs = 120000;
     qvt_test::GameRunResult run = qvt_test::RunGame(folder, options);
     const std::string prefix = "benchframes " + std::to_string(kFrames) + " ";
@@ -58,28 +42,23 @@ RunFigures FrameFigures(const Run& kind)
         std::printf("run failed:\n%s\n", run.Dump().c_str());
         return {};
     }
-    std::string threads = qvt_test::GameRunResult::Find(run.result, "threads ");
-    return {bench::ParseFrameFigures(line.c_str() + prefix.size()), threads.empty() ? "?" : threads.substr(8)};
+    return bench::ParseFrameFigures(line.c_str() + prefix.size());
 }
 
 } // namespace
 
 int main()
 {
-    const RunFigures without = FrameFigures({L"bench-text-without", false});
-    const RunFigures idle = FrameFigures({.name = L"bench-text-idle", .withLibrary = false, .idleThread = true});
-    const RunFigures with = FrameFigures({L"bench-text-with", true});
-    const RunFigures perText = FrameFigures({L"bench-text-slotreads", true, true});
-    const RunFigures commas = FrameFigures({L"bench-text-commas", true, false, true});
+    const bench::FrameFigures without = FrameFigures(L"bench-text-without", false, false);
+    const bench::FrameFigures with = FrameFigures(L"bench-text-with", true, false);
+    const bench::FrameFigures perText = FrameFigures(L"bench-text-slotreads", true, true);
+    const bench::FrameFigures commas = FrameFigures(L"bench-text-commas", true, false, true);
     std::printf("frame of 60 texts (10 log sentences on the message row) + BitBlt, %d frames\n", kFrames);
-    bench::PrintFrameRow("without the library:", without.frames);
-    bench::PrintFrameRow("without the library, one idle thread:", idle.frames, &without.frames);
-    bench::PrintFrameRow("with the library (slot polled, 50 ms):", with.frames, &without.frames, 1.05);
-    bench::PrintFrameRow("with the library + a slot read per text:", perText.frames, &without.frames);
-    bench::PrintFrameRow("with the library + thousands separators:", commas.frames, &without.frames, 1.05);
+    bench::PrintFrameRow("without the library:", without);
+    bench::PrintFrameRow("with the library (slot polled, 50 ms):", with, &without, 1.05);
+    bench::PrintFrameRow("with the library + a slot read per text:", perText, &without);
+    bench::PrintFrameRow("with the library + thousands separators:", commas, &without, 1.05);
     std::printf("  thousands separators to the library without them: mean %.3f\n",
-                bench::Ratio(commas.frames.mean, with.frames.mean));
-    std::printf("  threads of the game: without %s; idle thread %s; with the library %s\n",
-                without.threads.c_str(), idle.threads.c_str(), with.threads.c_str());
-    return without.frames.Valid() && with.frames.Valid() && commas.frames.Valid() ? 0 : 1;
+                bench::Ratio(commas.mean, with.mean));
+    return without.Valid() && with.Valid() && commas.Valid() ? 0 : 1;
 }

@@ -1,7 +1,5 @@
 #include "tests/hostgame/game_data.h"
 
-#include <tlhelp32.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -428,48 +426,6 @@ void CmdSetEvent(const ScenarioLine& line)
     if (event)
         CloseHandle(event);
     HostgameResult("setevent %d", set ? 1 : 0);
-}
-
-namespace {
-HANDLE g_neverSet = nullptr;
-DWORD WINAPI WaitForever(void*)
-{
-    WaitForSingleObject(g_neverSet, INFINITE);
-    return 0;
-}
-} // namespace
-
-// idlethread: one more thread of the game that only waits, forever, on an event nobody sets: what
-// any second thread costs the game's own code where an emulator runs a process with two threads
-// more slowly than one with one.
-void CmdIdleThread(const ScenarioLine&)
-{
-    if (!g_neverSet)
-        g_neverSet = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE thread = g_neverSet ? CreateThread(nullptr, 64 * 1024, WaitForever, nullptr,
-                                              STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr)
-                               : nullptr;
-    if (thread)
-        CloseHandle(thread);
-    HostgameResult("idlethread %d", thread ? 1 : 0);
-}
-
-// threads: the game process's threads as Windows lists them (a Toolhelp snapshot).
-void CmdThreads(const ScenarioLine&)
-{
-    int threads = -1;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot != INVALID_HANDLE_VALUE) {
-        THREADENTRY32 entry{};
-        entry.dwSize = sizeof entry;
-        threads = 0;
-        for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-            if (entry.th32OwnerProcessID == GetCurrentProcessId())
-                ++threads;
-        }
-        CloseHandle(snapshot);
-    }
-    HostgameResult("threads %d", threads);
 }
 
 // heaploop <pairs>: the game's allocation pattern, timed: HeapAlloc and HeapFree pairs of mixed

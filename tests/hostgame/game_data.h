@@ -47,8 +47,6 @@ void CmdHubWait(const ScenarioLine& line);
 void CmdDeleteFile(const ScenarioLine& line);
 void CmdLogBurst(const ScenarioLine& line);
 void CmdSetEvent(const ScenarioLine& line);
-void CmdIdleThread(const ScenarioLine& line);
-void CmdThreads(const ScenarioLine& line);
 void CmdBenchList(const ScenarioLine& line);
 
 // The library's own drawing (draw_trace.cpp) and keys as the player presses them.

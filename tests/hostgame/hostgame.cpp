@@ -587,7 +587,6 @@ const Command kCommands[] = {
     {"drawtrace", CmdDrawTrace, false}, {"key", CmdKey, false},      {"hubwait", CmdHubWait, true},
     {"deletefile", CmdDeleteFile, false}, {"benchlist", CmdBenchList, true},
     {"logburst", CmdLogBurst, true},    {"setevent", CmdSetEvent, false},
-    {"idlethread", CmdIdleThread, false}, {"threads", CmdThreads, false},
     {"savebmp", CmdSaveBmp, true},
     {"equiprow", CmdEquipRow, false},   {"carry", CmdCarry, false},      {"equipscreen", CmdEquipScreen, true},
     {"save", CmdSave, false}, {"waitfile", CmdWaitFile, false}, {"writes", CmdWrites, false},
