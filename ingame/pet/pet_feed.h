@@ -13,7 +13,7 @@ extern volatile bool PetIconBuilderRunning;
 
 // Asks for the 768 x 48 icon strip of characters 0-15 to be built and written into the tool
 // folder, unless what goes into it is what the last strip written was built from. Never waits for
-// the build. True when the strip on disk is the party's now.
+// the build. True when no build is under way or waiting.
 bool BuildPetIcons();
 // The build itself, from a copy of what goes into the strip, with the library's folders.
 bool BuildPetIconsFrom(const PetStripInputs& inputs);
