@@ -1,20 +1,22 @@
 #include "common/hub.h"
 
+#include <atomic>
+
 const wchar_t kHubWindowClass[] = L"OstrinVadavuvuUI";
 
 namespace {
-// One cache per program. Reads and writes of a handle are atomic on x86, which is all the
-// game's threads need of it.
-HWND g_hubWindow = nullptr;
+// One cache per program, read by the library's own threads as well as the game's.
+std::atomic<HWND> g_hubWindow{nullptr};
 } // namespace
 
 HWND FindHubWindow()
 {
-    g_hubWindow = FindWindowW(kHubWindowClass, kHubWindowTitle.Current().c_str());
-    return g_hubWindow;
+    HWND hub = FindWindowW(kHubWindowClass, kHubWindowTitle.Current().c_str());
+    g_hubWindow.store(hub, std::memory_order_relaxed);
+    return hub;
 }
 
-HWND CachedHubWindow() { return g_hubWindow; }
+HWND CachedHubWindow() { return g_hubWindow.load(std::memory_order_relaxed); }
 
 std::wstring CompanionsReadyEventName(DWORD gameProcessId)
 {

@@ -9,6 +9,7 @@
 #include "ingame/detour_table.h"
 #include "ingame/log_sender.h"
 #include "ingame/lists/list_vadavuvu.h"
+#include "ingame/lists/list_watch.h"
 #include "ingame/ostrin_state.h"
 #include "ingame/pet/pet_strip_worker.h"
 #include "ingame/small_hooks.h"
@@ -116,6 +117,7 @@ void OnProcessDetach(bool processEnding)
     // Lines the game finished are sent before anything else ends, within a bounded time.
     FlushLogSender(processEnding);
     StopPetStripWorker(processEnding);
+    StopListWatch(processEnding);
     ShutdownGdiplus();
     CoUninitialize();
 }

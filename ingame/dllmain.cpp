@@ -3,6 +3,7 @@
 
 #include "ingame/attach.h"
 #include "ingame/detour_table.h"
+#include "ingame/lists/list_watch.h"
 #include "ingame/log_sender.h"
 #include "ingame/pet/pet_strip_worker.h"
 #include "platform/detours.h"
@@ -18,9 +19,9 @@ MCIERROR WINAPI QvtBridge_mciSendStringA(LPCSTR command, LPSTR returnString, UIN
 
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved)
 {
-    // The library's own log sender and strip worker are not threads of the game.
+    // The library's own log sender, strip worker and list watcher are not threads of the game.
     if ((reason == DLL_THREAD_ATTACH || reason == DLL_THREAD_DETACH) &&
-        (IsLogSenderThread() || IsPetStripWorkerThread()))
+        (IsLogSenderThread() || IsPetStripWorkerThread() || IsListWatchThread()))
         return TRUE;
     OnEveryEntryCall();
     if (DetourIsHelperProcess())

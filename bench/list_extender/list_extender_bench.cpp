@@ -1,10 +1,10 @@
 // The list extender's cost. In the test game: an item list of 20 rows (with ten log lines and one
 // full-window BitBlt a frame) with the extender's switches off, on (30 label rules of which 10 are
 // regular expressions, 10 finder rules shown, a quick-search word), and on with the quick-search
-// field asked on every row as well (the window calls the extender makes at most once per poll
-// interval). In this process: the label search over 20 rows with the keywords compiled once per
-// load (rows new to the rule set), compiled per evaluation, and the same rows drawn again (the
-// results kept). All figures come from one start of this program.
+// field asked on every row by the game's thread as well (the extender leaves those calls to its
+// list watcher thread). In this process: the label search over 20 rows with the keywords compiled
+// once per load (rows new to the rule set), compiled per evaluation, and the same rows drawn again
+// (the results kept). All figures come from one start of this program.
 #include <windows.h>
 
 #include <chrono>
@@ -50,6 +50,10 @@ bench::FrameFigures FrameFigures(const wchar_t* name, bool switchesOn, bool sear
     qvt_test::TempDir folder(name);
     qvt_test::GameRunOptions options;
     const std::string flag = searchPerRow ? " 1" : "";
+    // The finder's display on: each key seen by the library before the next.
+    const std::string finderOn = switchesOn ? "listwait 134 409 Probe\nkey 17 down\nlistwait 134 409 Probe\n"
+                                              "key 17 up\nlistwait 134 409 Probe\n"
+                                            : "";
     options.scenario = "window Ostrin ver 1.22\n"
                        "plugins\n"
                        "writefile config.txt language.\\x09\"1\"\\x0d\\x0a\n"
@@ -59,7 +63,7 @@ bench::FrameFigures FrameFigures(const wchar_t* name, bool switchesOn, bool sear
                        "savefiles save\\sav_A 7\n"
                        "loadsave save\\sav_A\n"
                        "text 10 560 Welcome to Fake Town. \n"
-                       "key 17 down\nbenchlist 1\nkey 17 up\n" // the finder's display on
+                       "benchlist 1\n" + finderOn +
                        "benchlist " + std::to_string(kWarmFrames) + flag + "\n"
                        "benchlist " + std::to_string(kFrames) + flag + "\n"
                        "exit 0\n";
@@ -160,7 +164,7 @@ int main()
     const bench::FrameFigures perRow = FrameFigures(L"bench-lists-perrow", true, true);
     std::printf("item list of 20 rows + 10 log lines + BitBlt, %d frames\n", kFrames);
     bench::PrintFrameRow("extender switches off:", off);
-    bench::PrintFrameRow("switches on (quick-search field read per poll):", on, &off, 1.20);
+    bench::PrintFrameRow("switches on (quick-search field and Ctrl read by the list watcher):", on, &off, 1.20);
     bench::PrintFrameRow("switches on + field asked on every row:", perRow, &off);
     LabelSearch();
     return off.Valid() && on.Valid() ? 0 : 1;

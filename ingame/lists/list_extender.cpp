@@ -11,6 +11,7 @@
 #include "common/settings_store.h"
 #include "common/texts.h"
 #include "ingame/lists/list_vadavuvu.h"
+#include "ingame/lists/list_watch.h"
 #include "ingame/lists/quick_search_colors.h"
 #include "ingame/ostrin_state.h"
 #include "ingame/text_dispatcher.h"
@@ -64,54 +65,8 @@ bool IsOneOf(const char* text, size_t length, const char* a, const char* b)
 struct FinderDisplay {
     bool on = false;
     bool latch = false; // set while Ctrl is up, so only a new press flips the display
-    bool ctrlRead = false;
-    bool ctrlDown = false;
-    int lastRowY = 0;
 };
 FinderDisplay g_finder;
-
-// Ctrl's state, read once per pass over a list: at its first row, and whenever a row comes that is
-// not below the one before (the next pass, or the same row drawn again). Under Wine each read of
-// the key state also processes the display's pending events, several times the cost of drawing a
-// row; a press shows at the next pass, as the game's own keys do.
-bool CtrlDownForRow(int y)
-{
-    if (!g_finder.ctrlRead || y <= g_finder.lastRowY) {
-        g_finder.ctrlRead = true;
-        g_finder.ctrlDown = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
-    }
-    g_finder.lastRowY = y;
-    return g_finder.ctrlDown;
-}
-
-// ---- the launcher's quick-search field ----
-
-struct QuickSearchField {
-    bool polled = false;
-    DWORD lastPoll = 0;
-    bool visible = false;
-    wchar_t word[260] = {};
-};
-QuickSearchField g_quickSearch;
-
-// The field and its word are read at most once per poll interval: each read is a message to the
-// launcher's thread, and a list draws many rows per frame.
-const QuickSearchField& PolledQuickSearchField()
-{
-    DWORD now = HubPollClock();
-    if (g_quickSearch.polled && now - g_quickSearch.lastPoll < kHubPollIntervalMs)
-        return g_quickSearch;
-    g_quickSearch.polled = true;
-    g_quickSearch.lastPoll = now;
-    HWND edit = SlotToWindow(ReadHubSlot(CachedHubWindow(), HUB_QUICKSEARCH_EDIT));
-    g_quickSearch.visible = edit != nullptr && IsWindowVisible(edit);
-    g_quickSearch.word[0] = L'\0';
-    if (g_quickSearch.visible) {
-        LRESULT chars = SendMessageW(edit, WM_GETTEXT, 260, reinterpret_cast<LPARAM>(g_quickSearch.word));
-        g_quickSearch.word[chars >= 0 && chars < 260 ? chars : 259] = L'\0';
-    }
-    return g_quickSearch;
-}
 
 ItemRowSwitches CurrentRowSwitches()
 {
@@ -310,13 +265,17 @@ void ResetEnchantFinderDisplay(bool on)
 
 bool DrawEnchantFinder(HDC dc, int x, int y, int item)
 {
-    const bool ctrlDown = CtrlDownForRow(y);
-    if (g_finder.latch && ctrlDown) {
-        g_finder.on = !g_finder.on;
-        g_finder.latch = false;
+    // Ctrl as the watcher saw it last: a press shows within one refresh, as the game's own keys
+    // show at its next frame. Before its first look the key's state is not known: nothing flips.
+    const ListWatchValues& watched = ListWatchLatest();
+    if (watched.read) {
+        if (g_finder.latch && watched.ctrlDown) {
+            g_finder.on = !g_finder.on;
+            g_finder.latch = false;
+        }
+        if (!watched.ctrlDown)
+            g_finder.latch = true;
     }
-    if (!ctrlDown)
-        g_finder.latch = true;
     if (!g_finder.on)
         return false;
 
@@ -345,14 +304,12 @@ bool DrawEnchantFinder(HDC dc, int x, int y, int item)
 
 // ---- the quick search ----
 
-bool QuickSearchFieldVisible() { return PolledQuickSearchField().visible; }
-
-void ForgetQuickSearchField() { g_quickSearch.polled = false; }
+bool QuickSearchFieldVisible() { return ListWatchLatest().fieldVisible; }
 
 bool MatchQuickSearch(HDC dc, const char* text, int count)
 {
     TheQuickSearchMark = QuickSearchMark{};
-    const QuickSearchField& field = PolledQuickSearchField();
+    const ListWatchValues& field = ListWatchLatest();
     if (field.word[0] == L'\0')
         return false;
     wchar_t wide[kLabelTextMaxChars + 1];

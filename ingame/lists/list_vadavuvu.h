@@ -107,10 +107,8 @@ void ResetEnchantFinderDisplay(bool on);
 
 // Whether the quick-search word occurs in the text; sets (or clears) the quick-search mark.
 bool MatchQuickSearch(HDC dc, const char* text, int count);
-// Whether the launcher's quick-search field is shown (read from its window at most once per poll).
+// Whether the launcher's quick-search field is shown, as the list watcher saw it last.
 bool QuickSearchFieldVisible();
-// Drops the quick-search field's state read last, so the next test reads the window again.
-void ForgetQuickSearchField();
 
 // Sends the item to the launcher's item window, unless it is the item sent last.
 void SendItemInfo(int item, const char* text, int count);

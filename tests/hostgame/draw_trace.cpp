@@ -1,13 +1,16 @@
 // What the in-game library draws into the game's pictures, seen from the game: TextOutA, TextOutW,
 // FillRect and LineTo redirected in this process by the project's interception kit, each call made from
-// QvtDLL.dll written as a result line. Also keys pressed as the player presses them.
+// QvtDLL.dll written as a result line. Also keys pressed as the player presses them, and a wait
+// until the library has looked at them.
 //   draw text <x> <y> <text colour RRGGBB> <background mode> <background RRGGBB> <escaped text>
 //   draw wtext <x> <y> <text colour RRGGBB> <background mode> <background RRGGBB> <escaped UTF-8 text>
 //   draw fill <left> <top> <right> <bottom> <brush RRGGBB>
 //   draw line <from x> <from y> <to x> <to y> <pen RRGGBB>
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/detours.h"
@@ -141,6 +144,81 @@ void CmdKey(const ScenarioLine& line)
         }
     }
     HostgameResult("key %d %s %u %d", key, up ? "up" : "down", sent, seen ? 1 : 0);
+}
+
+bool RedirectLibraryImport(const char* dll, const char* function, void* replacement)
+{
+    auto* base = reinterpret_cast<uint8_t*>(GetModuleHandleW(L"QvtDLL.dll"));
+    if (base == nullptr)
+        return false;
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (imports.VirtualAddress == 0)
+        return false;
+    for (auto* module = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         module->Name != 0; ++module) {
+        if (_stricmp(reinterpret_cast<const char*>(base + module->Name), dll) != 0 || module->OriginalFirstThunk == 0)
+            continue;
+        auto* names = reinterpret_cast<const IMAGE_THUNK_DATA32*>(base + module->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + module->FirstThunk);
+        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL32(names->u1.Ordinal))
+                continue;
+            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0)
+                continue;
+            DWORD old = 0;
+            if (!VirtualProtect(&slots->u1.Function, sizeof(DWORD), PAGE_READWRITE, &old))
+                return false;
+            slots->u1.Function = static_cast<DWORD>(reinterpret_cast<uintptr_t>(replacement));
+            VirtualProtect(&slots->u1.Function, sizeof(DWORD), old, &old);
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// The library's reads of Ctrl, counted as they begin; each one starts a new look of its list
+// watcher at the keyboard and the launcher, and the look before it has then been handed over.
+std::atomic<unsigned> g_libraryCtrlReads{0};
+HANDLE g_libraryReadEvent = nullptr;
+
+SHORT WINAPI CountedGetAsyncKeyState(int key)
+{
+    if (key == VK_CONTROL) {
+        g_libraryCtrlReads.fetch_add(1);
+        SetEvent(g_libraryReadEvent);
+    }
+    return GetAsyncKeyState(key);
+}
+
+} // namespace
+
+// listwait <x> <y> <text>: draws the text at (x, y), again and again as a list draws its rows, until
+// the library has looked at the keys and the launcher's quick-search field afresh since this line
+// and handed what it saw to the game's thread: the next row drawn sees the state of now.
+// "listwait 1", or "listwait 0" when the library does not read the keys (bounded, for a hang only).
+void CmdListWait(const ScenarioLine& line)
+{
+    static const bool redirected = [] {
+        g_libraryReadEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        return RedirectLibraryImport("user32.dll", "GetAsyncKeyState", reinterpret_cast<void*>(&CountedGetAsyncKeyState));
+    }();
+    const std::string text = RestAfterWords(line, 2);
+    const unsigned start = g_libraryCtrlReads.load();
+    bool seen = false;
+    for (DWORD begun = GetTickCount(); redirected && !seen && GetTickCount() - begun < 60000;) {
+        TabbedTextOutA(HostgameBackDC(), WordInt(line, 0), WordInt(line, 1), text.c_str(), static_cast<int>(text.size()),
+                       0, nullptr, 0);
+        // Rows keep coming while the library looks: it looks only while lists are drawn.
+        seen = g_libraryCtrlReads.load() - start >= 2;
+        if (!seen)
+            WaitForSingleObject(g_libraryReadEvent, 100);
+    }
+    HostgameResult("listwait %d", seen ? 1 : 0);
 }
 
 // savebmp <file>: the back buffer as a 24-bit BMP file, for a person to look at.

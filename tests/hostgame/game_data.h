@@ -52,4 +52,9 @@ void CmdBenchList(const ScenarioLine& line);
 // The library's own drawing (draw_trace.cpp) and keys as the player presses them.
 void CmdDrawTrace(const ScenarioLine& line);
 void CmdKey(const ScenarioLine& line);
+void CmdListWait(const ScenarioLine& line);
 void CmdSaveBmp(const ScenarioLine& line);
+// Points the library's import of <dll>!<function> at `replacement`. The library is the game's own
+// guest, so its import table is ours to redirect; the system's function stays untouched. False
+// when the library or that import is not there.
+bool RedirectLibraryImport(const char* dll, const char* function, void* replacement);

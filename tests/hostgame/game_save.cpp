@@ -157,42 +157,6 @@ std::atomic<DWORD> g_libraryClockAhead{0};
 // The library's clock: the system's, plus what the scenario moved it on by.
 DWORD WINAPI LibraryClock() { return timeGetTime() + g_libraryClockAhead.load(); }
 
-// Points the library's import of winmm!timeGetTime at LibraryClock. The library is the game's own
-// guest, so its import table is ours to redirect; the system's clock stays untouched.
-bool RedirectLibraryClock()
-{
-    auto* base = reinterpret_cast<uint8_t*>(GetModuleHandleW(L"QvtDLL.dll"));
-    if (base == nullptr)
-        return false;
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (imports.VirtualAddress == 0)
-        return false;
-    for (auto* module = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         module->Name != 0; ++module) {
-        if (_stricmp(reinterpret_cast<const char*>(base + module->Name), "winmm.dll") != 0 ||
-            module->OriginalFirstThunk == 0)
-            continue;
-        auto* names = reinterpret_cast<const IMAGE_THUNK_DATA32*>(base + module->OriginalFirstThunk);
-        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + module->FirstThunk);
-        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL32(names->u1.Ordinal))
-                continue;
-            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), "timeGetTime") != 0)
-                continue;
-            DWORD old = 0;
-            if (!VirtualProtect(&slots->u1.Function, sizeof(DWORD), PAGE_READWRITE, &old))
-                return false;
-            slots->u1.Function = static_cast<DWORD>(reinterpret_cast<uintptr_t>(&LibraryClock));
-            VirtualProtect(&slots->u1.Function, sizeof(DWORD), old, &old);
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 // libclock <ms>: from now on the library's timeGetTime runs that much further ahead (the
@@ -200,7 +164,8 @@ bool RedirectLibraryClock()
 // its import of timeGetTime is not there.
 void CmdLibClock(const ScenarioLine& line)
 {
-    static const bool redirected = RedirectLibraryClock();
+    static const bool redirected =
+        RedirectLibraryImport("winmm.dll", "timeGetTime", reinterpret_cast<void*>(&LibraryClock));
     if (redirected)
         g_libraryClockAhead += static_cast<DWORD>(WordInt(line, 0, 0));
     HostgameResult("libclock %d", redirected ? 1 : 0);

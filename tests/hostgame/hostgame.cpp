@@ -585,6 +585,7 @@ const Command kCommands[] = {
     {"musiclist", CmdMusicList, false}, {"writeconst", CmdWriteConst, false},
     {"listindex", CmdListIndex, false},
     {"drawtrace", CmdDrawTrace, false}, {"key", CmdKey, false},      {"hubwait", CmdHubWait, true},
+    {"listwait", CmdListWait, true},
     {"deletefile", CmdDeleteFile, false}, {"benchlist", CmdBenchList, true},
     {"logburst", CmdLogBurst, true},    {"setevent", CmdSetEvent, false},
     {"savebmp", CmdSaveBmp, true},

@@ -71,6 +71,10 @@ std::string ItemWord(int item, int word, long long value)
 
 std::string Utf8Zcsv(const std::string& body) { return "#format,zcsv\r\n" + body; }
 
+// Rows of the item list at row 15 until the library's list watcher has looked at Ctrl and the
+// quick-search field since this line: the rows after it see what is pressed and typed now.
+const char kListWait[] = "listwait 134 409 Probe\n";
+
 GameRunResult RunLists(const std::wstring& name, const std::string& scenario, std::vector<std::string> ini,
                   std::vector<std::pair<std::wstring, std::string>> files = {}, const std::wstring& searchWord = L"")
 {
@@ -224,12 +228,12 @@ TEST(ListEndToEnd, CtrlTogglesTheFinderStripAndCutsTheNames)
     const std::string longName = texts.japanese ? "Abcdefghijklmnopqrstuvw\\x83\\x41xyzxyz" : "Abcdefghijklmnopqrstuvwxyz1234";
     const std::string cut = texts.japanese ? "Abcdefghijklmnopqrstuvw" : "Abcdefghijklmnopqrstuvwx";
     std::string s = GameStart(texts) + ItemWord(10, 35, 8) + ItemWord(10, 40, 10023) + ItemWord(10, 41, 5);
-    s += ItemListTitle(texts);
+    s += ItemListTitle(texts) + kListWait;
     const std::string row = "text 134 124 " + longName + "\n";
-    s += row;                          // off
-    s += "key 17 down\n" + row + row;  // pressed: on, held: stays on
-    s += "key 17 up\n" + row;          // released: still on
-    s += "key 17 down\n" + row;        // pressed again: off
+    s += row;                                        // off
+    s += "key 17 down\n" + (kListWait + row) + row;  // pressed: on, held: stays on
+    s += "key 17 up\n" + (kListWait + row);          // released: still on
+    s += "key 17 down\n" + (kListWait + row);        // pressed again: off
     s += "key 17 up\n";
     GameRunResult run = RunLists(L"lists-finder", s, {"enEnchantFinder=1"},
                             {{L"EnchantFinder.zcsv", Utf8Zcsv("#column,keyword,color\r\n\"bit,3\",#008000\r\n\"10023,1,9\",#000080\r\n"
@@ -238,6 +242,7 @@ TEST(ListEndToEnd, CtrlTogglesTheFinderStripAndCutsTheNames)
                               Utf8Zcsv("#column,type,id,text_en,text_jp\r\nflag,3,Blessed,Blessed\r\nstatus,23,FireRes,FireRes\r\n")}});
     ASSERT_EQ(run.exitCode, 5) << run.Dump();
     ASSERT_EQ(GameRunResult::Count(run.result, "key 17 down 1 1"), 2) << "the key state must follow\n" << run.Dump();
+    ASSERT_EQ(GameRunResult::Count(run.result, "listwait 1"), 4) << run.Dump();
 
     std::vector<std::string> names = Drawn(run, "text", 134, 124);
     ASSERT_EQ(names.size(), 5u) << run.Dump();
@@ -257,13 +262,14 @@ TEST(ListEndToEnd, CtrlTogglesTheFinderStripAndCutsTheNames)
 TEST(ListEndToEnd, TheRowHoldingTheSearchWordIsDrawnInTheMarkColour)
 {
     const GameTexts& texts = Texts();
-    std::string s = GameStart(texts) + ItemListTitle(texts);
+    std::string s = GameStart(texts) + ItemListTitle(texts) + kListWait;
     s += "text 134 124 Long Sword\ntext 134 143 Dagger\n";
     GameRunResult run = RunLists(L"lists-search", s, {},
                             {{L"QuickSearch.zcsv", Utf8Zcsv("#option,BkColor1:#000000,BkColor2:#c06000,BkColor3:#ffffff\r\n")}},
                             L"Sword");
     ASSERT_EQ(run.exitCode, 5) << run.Dump();
     ASSERT_FALSE(GameRunResult::Find(run.probeLog, "window quicksearch ").empty()) << run.Dump();
+    ASSERT_EQ(GameRunResult::Find(run.result, "listwait "), "listwait 1") << run.Dump();
     ASSERT_EQ(Drawn(run, "text", 134, 124).size(), 1u) << run.Dump();
     EXPECT_EQ(Drawn(run, "text", 134, 124)[0], "draw text 134 124 FFFFFF 2 C06000 Long Sword      ");
     EXPECT_EQ(Drawn(run, "text", 134, 143)[0], "draw text 134 143 FFFFFF 1 FFFFFF Dagger      ");
@@ -277,7 +283,7 @@ TEST(ListEndToEnd, WithoutMarkColoursTheMarkedRowStaysWithoutABackgroundAfterFra
         {}, {{L"QuickSearch.zcsv", Utf8Zcsv("#option,BkColor1:Nothing,BkColor2:Nothing,BkColor3:Nothing\r\n")}}};
     for (const auto& files : tables) {
         const GameTexts& texts = Texts();
-        std::string s = GameStart(texts) + ItemListTitle(texts);
+        std::string s = GameStart(texts) + ItemListTitle(texts) + kListWait;
         s += "frame\ntext 134 124 Long Sword\nframe\ntext 134 124 Long Sword\n";
         GameRunResult run = RunLists(L"lists-search-none", s, {}, files, L"Sword");
         ASSERT_EQ(run.exitCode, 5) << run.Dump();
@@ -364,7 +370,7 @@ TEST(ListEndToEnd, ReloadBitsRereadTheirTablesAndHostileKeywordsLeaveTheGameRunn
     s += "writefile OstrinVadavuvu\\Label.zcsv " + labels + "\n";
     s += "deletefile OstrinVadavuvu\\EnchantFinder.zcsv\n";
     s += "hubset 8 52\nhubwait 8 4 10000 134 124 " + std::string(60, 'a') + "\n";
-    s += "key 17 down\ntext 134 124 Long Sword\nkey 17 up\n";
+    s += "key 17 down\n" + std::string(kListWait) + "text 134 124 Long Sword\nkey 17 up\n";
     s += "hubget 8\n";
     GameRunResult run = RunLists(L"lists-reload", s, {"enLabel=1", "enEnchantFinder=1"},
                             {{L"Label.zcsv", Utf8Zcsv(kLabels)},
@@ -382,8 +388,8 @@ TEST(ListEndToEnd, ReloadBitsRereadTheirTablesAndHostileKeywordsLeaveTheGameRunn
 TEST(ListEndToEnd, ScreenshotOfAMarkedListForAPersonToLookAt)
 {
     const GameTexts& texts = Texts();
-    std::string s = GameStart(texts) + ItemWord(10, 35, 8) + ItemWord(12, 35, 8) + ItemListTitle(texts);
-    s += "key 17 down\n";
+    std::string s = GameStart(texts) + ItemWord(10, 35, 8) + ItemWord(12, 35, 8) + ItemListTitle(texts) + kListWait;
+    s += "key 17 down\n" + std::string(kListWait);
     const char* rows[] = {"Long Sword", "Ruby Ring", "Bolt of Fire", "Long Bow", "Apple"};
     for (int r = 0; r < 5; ++r)
         s += std::string(r == 0 ? "color 0A2878\n" : "color FFFFFF\n") + "text 134 " + std::to_string(124 + 19 * r) + " " +
@@ -413,13 +419,13 @@ TEST(ListEndToEnd, HostileBackReferencePatternsNeitherHoldTheGameNorMatch)
     // rules are tried.
     const GameTexts& texts = Texts();
     const std::string hostileRow(30, 'a');
-    std::string s = GameStart(texts) + ItemWord(10, 35, 8) + ItemListTitle(texts);
+    std::string s = GameStart(texts) + ItemWord(10, 35, 8) + ItemListTitle(texts) + kListWait;
     // The first frame with the finder's strip off, the others with it on.
     constexpr int kFrames = 6;
     for (int frame = 0; frame < kFrames; ++frame) {
         s += "color FFFFFF\ntext 134 124 " + hostileRow + "\ntext 134 143 Long Sword\nframe\n";
         if (frame == 0)
-            s += "key 17 down\n";
+            s += "key 17 down\n" + std::string(kListWait);
     }
     s += "key 17 up\n";
     GameRunResult run = RunLists(L"lists-hostile", s, {"enLabel=1", "enEnchantFinder=1"},

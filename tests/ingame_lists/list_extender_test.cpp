@@ -4,8 +4,12 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstring>
+#include <cwchar>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/color_text.h"
@@ -16,6 +20,7 @@
 #include "common/text_convert.h"
 #include "ingame/game_arrays.h"
 #include "ingame/lists/list_vadavuvu.h"
+#include "ingame/lists/list_watch.h"
 #include "ingame/lists/quick_search_colors.h"
 #include "ingame/ostrin_state.h"
 #include "ingame/text_dispatcher.h"
@@ -36,6 +41,107 @@ LRESULT CALLBACK ItemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 void WriteUtf8(const std::wstring& path, const std::wstring& text) { qvt_test::WriteFileBytes(path, WideToUtf8(text)); }
+
+// Long enough for a hang only: the list watcher looks every 50 ms.
+constexpr DWORD kHangMs = 60000;
+
+// Pumps this thread's messages (the list watcher asks the quick-search field on it) until `done`.
+bool PumpUntil(const std::function<bool()>& done)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < kHangMs;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (done())
+            return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return false;
+}
+
+// The word and the field as the game's thread has them; each look counts as a row drawn.
+bool WatchedWordIs(const wchar_t* word)
+{
+    const ListWatchValues& values = ListWatchLatest();
+    return values.fieldVisible && std::wcscmp(values.word, word) == 0;
+}
+
+// A launcher's thread of its own holding a shown quick-search field. Block() changes the word and
+// then stops the thread from taking messages, as a launcher busy elsewhere; it notes whether a
+// message was sent to it meanwhile. Release() lets it pump again.
+class LauncherThread {
+public:
+    explicit LauncherThread(const wchar_t* word)
+    {
+        ready_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        asked_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        release_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = std::thread([this, word] { Run(word); });
+        WaitForSingleObject(ready_, kHangMs);
+    }
+    ~LauncherThread()
+    {
+        Release();
+        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+        CloseHandle(ready_);
+        CloseHandle(asked_);
+        CloseHandle(release_);
+    }
+    HWND Edit() const { return edit_; }
+    // Returns once the thread has stopped pumping with the new word in its field.
+    void Block(const wchar_t* word)
+    {
+        newWord_ = word;
+        PostThreadMessageW(threadId_, kBlock, 0, 0);
+        WaitForSingleObject(ready_, kHangMs);
+    }
+    // Whether a message reached the blocked thread (it is not taken while blocked).
+    bool Asked() const { return WaitForSingleObject(asked_, 0) == WAIT_OBJECT_0; }
+    bool Blocked() const { return blocked_.load(); }
+    void Release() { SetEvent(release_); }
+
+private:
+    static constexpr UINT kBlock = WM_APP + 1;
+    void Run(const wchar_t* word)
+    {
+        threadId_ = GetCurrentThreadId();
+        edit_ = CreateWindowW(L"EDIT", word, WS_OVERLAPPEDWINDOW, 0, 0, 100, 30, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+        ShowWindow(edit_, SW_SHOWNOACTIVATE);
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE); // the thread's queue, before anyone posts
+        SetEvent(ready_);
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            if (message.message == kBlock) {
+                SetWindowTextW(edit_, newWord_);
+                blocked_.store(true);
+                SetEvent(ready_);
+                // A sent message wakes this wait without being taken; from then on only the release.
+                if (MsgWaitForMultipleObjects(1, &release_, FALSE, kHangMs, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+                    SetEvent(asked_);
+                    WaitForSingleObject(release_, kHangMs);
+                }
+                blocked_.store(false);
+                continue;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        DestroyWindow(edit_);
+    }
+
+    HANDLE ready_ = nullptr;
+    HANDLE asked_ = nullptr;
+    HANDLE release_ = nullptr;
+    std::atomic<bool> blocked_{false};
+    const wchar_t* newWord_ = L"";
+    DWORD threadId_ = 0;
+    HWND edit_ = nullptr;
+    std::thread thread_;
+};
 
 class ListExtenderTest : public testing::Test {
 protected:
@@ -60,7 +166,7 @@ protected:
         SetWindowLongW(hub_, HUB_ITEMINFO_HWND, WindowToSlot(itemWindow_));
         search_ = CreateWindowW(L"EDIT", L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 30, nullptr, nullptr, instance, nullptr);
         SetWindowLongW(hub_, HUB_QUICKSEARCH_EDIT, WindowToSlot(search_));
-        ForgetQuickSearchField();
+        StopListWatch(false);
         g_records.clear();
 
         dc_ = CreateCompatibleDC(nullptr);
@@ -78,6 +184,7 @@ protected:
     }
     void TearDown() override
     {
+        StopListWatch(false);
         ResetState();
         TheGameArrays = GameArrays{};
         DestroyWindow(search_);
@@ -322,7 +429,7 @@ TEST_F(ListExtenderTest, QuickSearchWordMarksTheRowInTheMarkColour)
     QuickSearchMarkColor = RGB(200, 100, 0);
     ShowWindow(search_, SW_SHOWNOACTIVATE);
     SetWindowTextW(search_, L"Sword");
-    ForgetQuickSearchField();
+    ASSERT_TRUE(PumpUntil([] { return WatchedWordIs(L"Sword"); }));
     EXPECT_EQ(Draw(lists, 134, 124, "Long Sword"), 0);
     EXPECT_EQ(Pixel(134, 124), RGB(200, 100, 0)) << "drawn opaque in the mark colour";
     EXPECT_EQ(GetBkMode(dc_), TRANSPARENT) << "the mode is put back";
@@ -337,9 +444,54 @@ TEST_F(ListExtenderTest, QuickSearchWordMarksTheRowInTheMarkColour)
     EXPECT_EQ(TheQuickSearchMark.color, RGB(200, 100, 0));
 
     SetWindowTextW(search_, L"");
-    ForgetQuickSearchField();
+    ASSERT_TRUE(PumpUntil([] { return WatchedWordIs(L""); }));
     EXPECT_FALSE(MatchQuickSearch(dc_, "Long Sword", 10)) << "an empty word marks nothing";
     EXPECT_EQ(TheQuickSearchMark.dc, nullptr);
+
+    ShowWindow(search_, SW_HIDE);
+    ASSERT_TRUE(PumpUntil([] { return !ListWatchLatest().fieldVisible; }));
+    OstrinState.family = 3;
+    ClearRow(124);
+    SetWindowTextW(search_, L"Sword");
+    EXPECT_EQ(Draw(lists, 134, 124, "Long Sword"), 0);
+    EXPECT_EQ(Pixel(134, 124), RGB(0, 0, 0)) << "a hidden field marks nothing";
+    QuickSearchMarkColor = 0;
+}
+
+// The launcher's thread stops taking messages while rows are drawn: the rows are drawn all the
+// same, with the word read last, and the new word shows once that thread takes messages again.
+TEST_F(ListExtenderTest, ABlockedLauncherThreadHoldsNoRowAndItsNewWordShowsOnceItPumps)
+{
+    LauncherThread launcher(L"Sword");
+    SetWindowLongW(hub_, HUB_QUICKSEARCH_EDIT, WindowToSlot(launcher.Edit()));
+    CListVadavuvu lists;
+    ShowItemList(lists);
+    QuickSearchMarkColor = RGB(200, 100, 0);
+    ASSERT_TRUE(PumpUntil([] { return WatchedWordIs(L"Sword"); }));
+
+    launcher.Block(L"Dagger");
+    ASSERT_TRUE(launcher.Blocked());
+    // Rows until the watcher's read of the new word is waiting on the blocked thread.
+    ASSERT_TRUE(PumpUntil([&] {
+        Draw(lists, 134, 143, "Dagger");
+        return launcher.Asked();
+    }));
+    for (int pass = 0; pass < 5; ++pass) {
+        ClearRow(124);
+        EXPECT_EQ(Draw(lists, 134, 124, "Long Sword"), 0);
+        EXPECT_EQ(Draw(lists, 134, 143, "Dagger"), 0);
+        EXPECT_EQ(Pixel(134, 124), RGB(200, 100, 0)) << "the word read last still marks";
+    }
+    EXPECT_TRUE(launcher.Blocked()) << "the rows were drawn while the launcher's thread took no message";
+    EXPECT_EQ(Pixel(134, 143), RGB(0, 0, 0)) << "the new word is not read yet";
+
+    launcher.Release();
+    EXPECT_TRUE(PumpUntil([&] {
+        ClearRow(143);
+        Draw(lists, 134, 143, "Dagger");
+        return Pixel(134, 143) == RGB(200, 100, 0);
+    })) << "the new word marks its row";
+    SetWindowLongW(hub_, HUB_QUICKSEARCH_EDIT, WindowToSlot(search_));
     QuickSearchMarkColor = 0;
 }
 
