@@ -72,8 +72,12 @@ void Publish(const ListWatchValues& values)
     g_back = g_middle.exchange(g_back | kFresh, std::memory_order_acq_rel) & kIndexMask;
 }
 
-DWORD WINAPI WatchMain(void*)
+DWORD WINAPI WatchMain(void* startedBy)
 {
+    // The keys' state and the windows are read on the game's desktop: a new thread may be given
+    // another one (Wine gives it the desktop of the process that started the game).
+    if (HDESK desktop = GetThreadDesktop(static_cast<DWORD>(reinterpret_cast<uintptr_t>(startedBy))))
+        SetThreadDesktop(desktop);
     uint32_t seenRows = g_rows.load();
     int idle = 0;
     while (!g_stop.load()) {
@@ -107,7 +111,8 @@ bool StartWatcher()
         g_finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     }
     DWORD id = 0;
-    HANDLE thread = g_wake && g_finished ? CreateThread(nullptr, 64 * 1024, WatchMain, nullptr,
+    void* startedBy = reinterpret_cast<void*>(static_cast<uintptr_t>(GetCurrentThreadId()));
+    HANDLE thread = g_wake && g_finished ? CreateThread(nullptr, 64 * 1024, WatchMain, startedBy,
                                                         CREATE_SUSPENDED | STACK_SIZE_PARAM_IS_A_RESERVATION, &id)
                                          : nullptr;
     if (!thread) {

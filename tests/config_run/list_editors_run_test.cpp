@@ -165,8 +165,10 @@ TEST_F(ListEditorsRun, LabelAndFinderRulesMadeInTheirDialogsMarkTheGamesItemList
                               "\ntext 100 480 Page.1\n";
     const std::string row = "text 134 124 Long Sword\n";
     std::string s = GameStart() + "setword inv " + std::to_string(10 * 70 + 35) + " 8\n";
-    // Ctrl pressed once over the list turns the finder's strip on.
-    s += title + row + "key 17 down\n" + title + row + "key 17 up\n";
+    // Ctrl pressed once over the list turns the finder's strip on; the rows at row 15 last until the
+    // library has seen the key up, then down.
+    const std::string listWait = "listwait 134 409 Probe\n";
+    s += title + row + listWait + "key 17 down\n" + listWait + title + row + "key 17 up\n";
     for (int i = 0; i < 3000; ++i)
         s += title + row + "frame\npump 100\n";
     ASSERT_NO_FATAL_FAILURE(StartGame(s, {L"enLabel=1", L"enEnchantFinder=1"}));
