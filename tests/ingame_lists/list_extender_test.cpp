@@ -484,6 +484,9 @@ TEST_F(ListExtenderTest, ABlockedLauncherThreadHoldsNoRowAndItsNewWordShowsOnceI
     }
     EXPECT_TRUE(launcher.Blocked()) << "the rows were drawn while the launcher's thread took no message";
     EXPECT_EQ(Pixel(134, 143), RGB(0, 0, 0)) << "the new word is not read yet";
+    // The library's unload ends the watcher without the launcher's answer; the next row starts another.
+    StopListWatch(false);
+    EXPECT_TRUE(launcher.Blocked());
 
     launcher.Release();
     EXPECT_TRUE(PumpUntil([&] {
