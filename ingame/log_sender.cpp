@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/records.h"
+#include "ingame/library_thread.h"
 
 namespace {
 
@@ -41,9 +42,7 @@ std::atomic<bool> g_halt{false};
 HANDLE g_wake = nullptr;     // auto-reset: a line was queued or the sender is to stop
 HANDLE g_room = nullptr;     // auto-reset: the sender freed room
 HANDLE g_finished = nullptr; // manual-reset: the sender thread has left its loop
-HANDLE g_thread = nullptr;
-DWORD g_threadId = 0;
-bool g_startFailed = false;
+CLibraryThread g_thread;
 
 std::atomic<uint32_t> g_queued{0}, g_sent{0}, g_timedOut{0}, g_dropped{0}, g_lost{0};
 
@@ -141,33 +140,25 @@ DWORD WINAPI SenderMain(void*)
     return 0;
 }
 
-// Started suspended so its id is known before its first entry call into the library.
 bool StartSender()
 {
-    if (g_thread)
+    if (g_thread.Running())
         return true;
-    if (g_startFailed)
+    if (g_thread.Failed())
         return false;
     if (!g_wake) {
         g_wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
         g_room = CreateEventW(nullptr, FALSE, FALSE, nullptr);
         g_finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (!g_wake || !g_room || !g_finished) {
+            g_thread.Fail();
+            return false;
+        }
     }
     // Started again after a flush (the tests do that): the new thread runs until the next one.
     g_stop.store(false);
-    if (g_finished)
-        ResetEvent(g_finished);
-    HANDLE thread = g_wake && g_room && g_finished
-                        ? CreateThread(nullptr, 64 * 1024, SenderMain, nullptr,
-                                       CREATE_SUSPENDED | STACK_SIZE_PARAM_IS_A_RESERVATION, &g_threadId)
-                        : nullptr;
-    if (!thread) {
-        g_startFailed = true;
-        return false;
-    }
-    g_thread = thread;
-    ResumeThread(thread);
-    return true;
+    ResetEvent(g_finished);
+    return g_thread.Start(SenderMain, nullptr, 64 * 1024);
 }
 
 // Waits, at most kLogFullWaitMs in all, until `bytes` fit behind `head`; false when they do not.
@@ -207,7 +198,7 @@ uint32_t LinesBetween(uint32_t tail, uint32_t head)
 
 } // namespace
 
-bool IsLogSenderThread() { return g_threadId != 0 && GetCurrentThreadId() == g_threadId; }
+bool IsLogSenderThread() { return g_thread.IsCurrent(); }
 
 bool QueueLogLine(HWND window, const char* text)
 {
@@ -248,7 +239,7 @@ bool QueueLogLine(HWND window, const char* text)
 
 void DrainLogSender()
 {
-    if (!g_thread || g_halt.load())
+    if (!g_thread.Running() || g_halt.load())
         return;
     const DWORD start = GetTickCount();
     for (;;) {
@@ -280,7 +271,7 @@ void DrainLogSender()
 
 void FlushLogSender(bool processEnding)
 {
-    if (!g_thread)
+    if (!g_thread.Running())
         return;
     const DWORD start = GetTickCount();
     if (!processEnding) {
@@ -290,10 +281,10 @@ void FlushLogSender(bool processEnding)
         g_stop.store(true);
         SetEvent(g_wake);
         if (WaitForSingleObject(g_finished, kLogSendTimeoutMs) != WAIT_OBJECT_0)
-            TerminateThread(g_thread, 0); // inside a stalled send; it holds no lock of ours
+            TerminateThread(g_thread.Handle(), 0); // inside a stalled send; it holds no lock of ours
     } else {
         // Ended by the process's end, it runs no more code of ours; the wait only sees it gone.
-        WaitForSingleObject(g_thread, 1000);
+        WaitForSingleObject(g_thread.Handle(), 1000);
     }
     // The sender thread is gone. A send it was inside had put the message in the launcher's
     // queue (a drain lets only a send long under way be ended): that line is not sent again.
@@ -326,8 +317,7 @@ void FlushLogSender(bool processEnding)
             giveUp = true;
         }
     }
-    CloseHandle(g_thread);
-    g_thread = nullptr;
+    g_thread.Release();
     g_halt.store(false);
 }
 

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "common/hub.h"
+#include "ingame/library_thread.h"
 #include "ingame/ostrin_state.h"
 
 namespace {
@@ -31,12 +32,10 @@ ListWatchValues g_read; // the writer's: what the last refresh found
 std::atomic<uint32_t> g_rows{0};     // rows drawn, counted by the game's thread
 std::atomic<bool> g_asleep{false};   // the watcher waits on g_wake with no time limit
 std::atomic<bool> g_stop{false};
-std::atomic<DWORD> g_threadId{0};
 
 HANDLE g_wake = nullptr;     // auto-reset: a row after a sleep, or the stop
 HANDLE g_finished = nullptr; // manual-reset: the watcher has left its loop
-HANDLE g_thread = nullptr;
-bool g_startFailed = false;
+CLibraryThread g_thread;
 DWORD g_lastInlineRefresh = 0;
 
 // The key first, so every read of a refresh follows its key read.
@@ -101,28 +100,20 @@ DWORD WINAPI WatchMain(void* startedBy)
     return 0;
 }
 
-// Started suspended so its id is known before its first entry call into the library.
 bool StartWatcher()
 {
-    if (g_startFailed)
+    if (g_thread.Failed())
         return false;
     if (!g_wake) {
         g_wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
         g_finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (!g_wake || !g_finished) {
+            g_thread.Fail();
+            return false;
+        }
     }
-    DWORD id = 0;
     void* startedBy = reinterpret_cast<void*>(static_cast<uintptr_t>(GetCurrentThreadId()));
-    HANDLE thread = g_wake && g_finished ? CreateThread(nullptr, 64 * 1024, WatchMain, startedBy,
-                                                        CREATE_SUSPENDED | STACK_SIZE_PARAM_IS_A_RESERVATION, &id)
-                                         : nullptr;
-    if (!thread) {
-        g_startFailed = true;
-        return false;
-    }
-    g_threadId.store(id);
-    g_thread = thread;
-    ResumeThread(thread);
-    return true;
+    return g_thread.Start(WatchMain, startedBy, 64 * 1024);
 }
 
 void ForgetValues()
@@ -142,7 +133,7 @@ const ListWatchValues& ListWatchLatest()
     g_rows.store(g_rows.load(std::memory_order_relaxed) + 1);
     if (g_asleep.load() && g_asleep.exchange(false))
         SetEvent(g_wake);
-    if (!g_thread && !StartWatcher()) {
+    if (!g_thread.Running() && !StartWatcher()) {
         // No thread of our own: the reads are made here, bounded, at most once per interval.
         const DWORD now = HubPollClock();
         if (!g_read.read || now - g_lastInlineRefresh >= kHubPollIntervalMs) {
@@ -156,26 +147,20 @@ const ListWatchValues& ListWatchLatest()
     return g_buffers[g_front];
 }
 
-bool IsListWatchThread()
-{
-    const DWORD id = g_threadId.load();
-    return id != 0 && GetCurrentThreadId() == id;
-}
+bool IsListWatchThread() { return g_thread.IsCurrent(); }
 
 void StopListWatch(bool processEnding)
 {
     if (processEnding)
         return;
-    if (g_thread) {
+    if (g_thread.Running()) {
         g_stop.store(true);
         SetEvent(g_wake);
         // Never its handle: under the loader lock a thread cannot end. A watcher that does not
         // come out in time is inside a call to the launcher and holds no lock of ours.
         if (WaitForSingleObject(g_finished, kStopWaitMs) != WAIT_OBJECT_0)
-            TerminateThread(g_thread, 0);
-        CloseHandle(g_thread);
-        g_thread = nullptr;
-        g_threadId.store(0);
+            TerminateThread(g_thread.Handle(), 0);
+        g_thread.Release();
         g_stop.store(false);
         g_asleep.store(false);
         ResetEvent(g_finished);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "ingame/library_thread.h"
 #include "ingame/pet/pet_feed.h"
 
 namespace {
@@ -26,9 +27,7 @@ std::atomic<bool> g_stop{false};
 HANDLE g_wake = nullptr;     // auto-reset: a job was queued, or the thread is to finish
 HANDLE g_finished = nullptr; // manual-reset: the thread has left its loop
 HANDLE g_done = nullptr;     // manual-reset: the queued build is done
-HANDLE g_thread = nullptr;
-DWORD g_threadId = 0;
-bool g_startFailed = false;
+CLibraryThread g_thread;
 
 DWORD WINAPI WorkerMain(void*)
 {
@@ -46,33 +45,25 @@ DWORD WINAPI WorkerMain(void*)
     return 0;
 }
 
-// Started suspended so its id is known before its first entry call into the library. The stack
-// is a reservation: the system's picture loading and drawing run on it.
+// The system's picture loading and drawing run on the thread's stack.
 bool StartWorker()
 {
-    if (g_thread)
+    if (g_thread.Running())
         return true;
-    if (g_startFailed)
+    if (g_thread.Failed())
         return false;
     if (!g_wake) {
         g_wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
         g_finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         g_done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (!g_wake || !g_finished || !g_done) {
+            g_thread.Fail();
+            return false;
+        }
     }
     g_stop.store(false);
-    if (g_finished)
-        ResetEvent(g_finished);
-    HANDLE thread = g_wake && g_finished && g_done
-                        ? CreateThread(nullptr, 256 * 1024, WorkerMain, nullptr,
-                                       CREATE_SUSPENDED | STACK_SIZE_PARAM_IS_A_RESERVATION, &g_threadId)
-                        : nullptr;
-    if (!thread) {
-        g_startFailed = true;
-        return false;
-    }
-    g_thread = thread;
-    ResumeThread(thread);
-    return true;
+    ResetEvent(g_finished);
+    return g_thread.Start(WorkerMain, nullptr, 256 * 1024);
 }
 
 void TakeResult(const PetStripInputs& inputs, bool written)
@@ -139,22 +130,19 @@ void FinishPetStrip()
         TakeResult(g_wanted, g_builder(g_wanted));
 }
 
-bool IsPetStripWorkerThread() { return g_threadId != 0 && GetCurrentThreadId() == g_threadId; }
+bool IsPetStripWorkerThread() { return g_thread.IsCurrent(); }
 
 void StopPetStripWorker(bool processEnding)
 {
-    if (g_thread && !processEnding) {
+    if (g_thread.Running() && !processEnding) {
         g_stop.store(true);
         SetEvent(g_wake);
         // A build that does not end in time holds no lock of ours, and one cut short leaves the
         // strip on disk whole: it writes a temporary file and renames that over the strip.
         if (WaitForSingleObject(g_finished, kPetStripStopWaitMs) != WAIT_OBJECT_0)
-            TerminateThread(g_thread, 0);
+            TerminateThread(g_thread.Handle(), 0);
     }
-    if (g_thread)
-        CloseHandle(g_thread);
-    g_thread = nullptr;
-    g_threadId = 0;
+    g_thread.Release();
     g_state.store(kIdle);
     g_hasWanted = false;
     g_built = false;
