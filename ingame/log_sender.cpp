@@ -26,7 +26,7 @@ alignas(8) char g_ring[kLogRingBytes];
 std::atomic<uint32_t> g_head{0}; // written by the producer only
 std::atomic<uint32_t> g_tail{0}; // written by the sender (or the detach) only
 
-std::atomic<bool> g_senderIdle{false};    // the sender sleeps on g_wake
+std::atomic<bool> g_senderIdle{false};    // the sender sleeps on its wake event
 std::atomic<bool> g_waitingForRoom{false}; // the producer (or the drain) sleeps on g_room
 // The sender's state: idle, about to send (it may still see g_halt and not), or in a send of the
 // record at g_sendingAt begun at g_sendStart (GetTickCount).
@@ -35,13 +35,10 @@ std::atomic<uint32_t> g_sendState{kNotSending};
 std::atomic<uint32_t> g_sendingAt{0};
 std::atomic<DWORD> g_sendStart{0};
 std::atomic<HWND> g_sendWindow{nullptr};
-std::atomic<bool> g_stop{false};
 // Set at the process's end: the sender sends no more; what is left is the detach's.
 std::atomic<bool> g_halt{false};
 
-HANDLE g_wake = nullptr;     // auto-reset: a line was queued or the sender is to stop
 HANDLE g_room = nullptr;     // auto-reset: the sender freed room
-HANDLE g_finished = nullptr; // manual-reset: the sender thread has left its loop
 CLibraryThread g_thread;
 
 std::atomic<uint32_t> g_queued{0}, g_sent{0}, g_timedOut{0}, g_dropped{0}, g_lost{0};
@@ -126,17 +123,17 @@ DWORD WINAPI SenderMain(void*)
             }
             g_sendState.store(kNotSending);
         }
-        if (g_stop.load())
+        if (g_thread.StopAsked())
             break;
         // Said before the last look, so a line queued after the look sees the flag and wakes us.
         g_senderIdle.store(true);
-        if ((g_tail.load() == g_head.load() || g_halt.load()) && !g_stop.load())
-            WaitForSingleObject(g_wake, INFINITE);
+        if ((g_tail.load() == g_head.load() || g_halt.load()) && !g_thread.StopAsked())
+            g_thread.WaitForWake(INFINITE);
         g_senderIdle.store(false);
     }
     if (g_waitingForRoom.load())
         SetEvent(g_room);
-    SetEvent(g_finished);
+    g_thread.LeftLoop();
     return 0;
 }
 
@@ -146,18 +143,10 @@ bool StartSender()
         return true;
     if (g_thread.Failed())
         return false;
-    if (!g_wake) {
-        g_wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-        g_room = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-        g_finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        if (!g_wake || !g_room || !g_finished) {
-            g_thread.Fail();
-            return false;
-        }
+    if (!g_room && !(g_room = CreateEventW(nullptr, FALSE, FALSE, nullptr))) {
+        g_thread.Fail();
+        return false;
     }
-    // Started again after a flush (the tests do that): the new thread runs until the next one.
-    g_stop.store(false);
-    ResetEvent(g_finished);
     return g_thread.Start(SenderMain, nullptr, 64 * 1024);
 }
 
@@ -233,7 +222,7 @@ bool QueueLogLine(HWND window, const char* text)
     g_head.store(head + record, std::memory_order_release);
     g_queued.fetch_add(1, std::memory_order_relaxed);
     if (g_senderIdle.exchange(false))
-        SetEvent(g_wake);
+        g_thread.Wake();
     return true;
 }
 
@@ -278,10 +267,7 @@ void FlushLogSender(bool processEnding)
         // The library is unloaded from a process that goes on: the same bounded wait as at the
         // process's end, then the thread is asked to finish.
         DrainLogSender();
-        g_stop.store(true);
-        SetEvent(g_wake);
-        if (WaitForSingleObject(g_finished, kLogSendTimeoutMs) != WAIT_OBJECT_0)
-            TerminateThread(g_thread.Handle(), 0); // inside a stalled send; it holds no lock of ours
+        g_thread.Stop(kLogSendTimeoutMs); // one ended is inside a stalled send: it holds no lock of ours
     } else {
         // Ended by the process's end, it runs no more code of ours; the wait only sees it gone.
         WaitForSingleObject(g_thread.Handle(), 1000);

@@ -30,11 +30,8 @@ uint32_t g_back = 2;  // the writer's
 ListWatchValues g_read; // the writer's: what the last refresh found
 
 std::atomic<uint32_t> g_rows{0};     // rows drawn, counted by the game's thread
-std::atomic<bool> g_asleep{false};   // the watcher waits on g_wake with no time limit
-std::atomic<bool> g_stop{false};
+std::atomic<bool> g_asleep{false};   // the watcher waits to be woken, with no time limit
 
-HANDLE g_wake = nullptr;     // auto-reset: a row after a sleep, or the stop
-HANDLE g_finished = nullptr; // manual-reset: the watcher has left its loop
 CLibraryThread g_thread;
 DWORD g_lastInlineRefresh = 0;
 
@@ -79,39 +76,29 @@ DWORD WINAPI WatchMain(void* startedBy)
         SetThreadDesktop(desktop);
     uint32_t seenRows = g_rows.load();
     int idle = 0;
-    while (!g_stop.load()) {
+    while (!g_thread.StopAsked()) {
         Refresh(g_read);
         Publish(g_read);
         const uint32_t rows = g_rows.load();
         idle = rows == seenRows ? idle + 1 : 0;
         seenRows = rows;
         if (idle < kIdleRefreshes) {
-            WaitForSingleObject(g_wake, kHubPollIntervalMs);
+            g_thread.WaitForWake(kHubPollIntervalMs);
             continue;
         }
         // Said before the last look, so a row drawn after the look sees the flag and wakes us.
         g_asleep.store(true);
-        if (g_rows.load() == seenRows && !g_stop.load())
-            WaitForSingleObject(g_wake, INFINITE);
+        if (g_rows.load() == seenRows && !g_thread.StopAsked())
+            g_thread.WaitForWake(INFINITE);
         g_asleep.store(false);
         idle = 0;
     }
-    SetEvent(g_finished);
+    g_thread.LeftLoop();
     return 0;
 }
 
 bool StartWatcher()
 {
-    if (g_thread.Failed())
-        return false;
-    if (!g_wake) {
-        g_wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-        g_finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        if (!g_wake || !g_finished) {
-            g_thread.Fail();
-            return false;
-        }
-    }
     void* startedBy = reinterpret_cast<void*>(static_cast<uintptr_t>(GetCurrentThreadId()));
     return g_thread.Start(WatchMain, startedBy, 64 * 1024);
 }
@@ -132,7 +119,7 @@ const ListWatchValues& ListWatchLatest()
 {
     g_rows.store(g_rows.load(std::memory_order_relaxed) + 1);
     if (g_asleep.load() && g_asleep.exchange(false))
-        SetEvent(g_wake);
+        g_thread.Wake();
     if (!g_thread.Running() && !StartWatcher()) {
         // No thread of our own: the reads are made here, bounded, at most once per interval.
         const DWORD now = HubPollClock();
@@ -153,18 +140,9 @@ void StopListWatch(bool processEnding)
 {
     if (processEnding)
         return;
-    if (g_thread.Running()) {
-        g_stop.store(true);
-        SetEvent(g_wake);
-        // Never its handle: under the loader lock a thread cannot end. A watcher that does not
-        // come out in time is inside a call to the launcher and holds no lock of ours.
-        if (WaitForSingleObject(g_finished, kStopWaitMs) != WAIT_OBJECT_0)
-            TerminateThread(g_thread.Handle(), 0);
-        g_thread.Release();
-        g_stop.store(false);
-        g_asleep.store(false);
-        ResetEvent(g_finished);
-        ResetEvent(g_wake);
-    }
+    // A watcher that does not come out in time is inside a call to the launcher and holds no lock
+    // of ours.
+    g_thread.Stop(kStopWaitMs);
+    g_asleep.store(false);
     ForgetValues();
 }

@@ -23,17 +23,14 @@ bool g_built = false;
 
 PetStripBuilder g_builder = BuildPetIconsFrom;
 
-std::atomic<bool> g_stop{false};
-HANDLE g_wake = nullptr;     // auto-reset: a job was queued, or the thread is to finish
-HANDLE g_finished = nullptr; // manual-reset: the thread has left its loop
 HANDLE g_done = nullptr;     // manual-reset: the queued build is done
 CLibraryThread g_thread;
 
 DWORD WINAPI WorkerMain(void*)
 {
     for (;;) {
-        WaitForSingleObject(g_wake, INFINITE);
-        if (g_stop.load())
+        g_thread.WaitForWake(INFINITE);
+        if (g_thread.StopAsked())
             break;
         if (g_state.load(std::memory_order_acquire) == kQueued) {
             g_jobWritten = g_builder(g_job);
@@ -41,7 +38,7 @@ DWORD WINAPI WorkerMain(void*)
             SetEvent(g_done);
         }
     }
-    SetEvent(g_finished);
+    g_thread.LeftLoop();
     return 0;
 }
 
@@ -52,17 +49,10 @@ bool StartWorker()
         return true;
     if (g_thread.Failed())
         return false;
-    if (!g_wake) {
-        g_wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-        g_finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        g_done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        if (!g_wake || !g_finished || !g_done) {
-            g_thread.Fail();
-            return false;
-        }
+    if (!g_done && !(g_done = CreateEventW(nullptr, TRUE, FALSE, nullptr))) {
+        g_thread.Fail();
+        return false;
     }
-    g_stop.store(false);
-    ResetEvent(g_finished);
     return g_thread.Start(WorkerMain, nullptr, 256 * 1024);
 }
 
@@ -113,7 +103,7 @@ bool ServicePetStrip()
     }
     ResetEvent(g_done);
     g_state.store(kQueued, std::memory_order_release);
-    SetEvent(g_wake);
+    g_thread.Wake();
     return false;
 }
 
@@ -134,14 +124,10 @@ bool IsPetStripWorkerThread() { return g_thread.IsCurrent(); }
 
 void StopPetStripWorker(bool processEnding)
 {
-    if (g_thread.Running() && !processEnding) {
-        g_stop.store(true);
-        SetEvent(g_wake);
-        // A build that does not end in time holds no lock of ours, and one cut short leaves the
-        // strip on disk whole: it writes a temporary file and renames that over the strip.
-        if (WaitForSingleObject(g_finished, kPetStripStopWaitMs) != WAIT_OBJECT_0)
-            TerminateThread(g_thread.Handle(), 0);
-    }
+    // A build that does not end in time holds no lock of ours, and one cut short leaves the strip
+    // on disk whole: it writes a temporary file and renames that over the strip.
+    if (!processEnding)
+        g_thread.Stop(kPetStripStopWaitMs);
     g_thread.Release();
     g_state.store(kIdle);
     g_hasWanted = false;
