@@ -53,24 +53,12 @@ void LetWaitingSendersIn()
     }
 }
 
-// Arms or re-arms a timer that fires once `quietMs` have passed without another call, but re-arms
-// it no more once `maxWaitMs` have passed since the first call: a steady stream must not hold it
-// back forever. `armed` and `firstTick` are the caller's record of that timer.
-void ArmQuietTimer(HWND window, UINT_PTR id, UINT quietMs, DWORD maxWaitMs, bool& armed, DWORD& firstTick)
-{
-    DWORD now = GetTickCount();
-    if (!armed)
-        firstTick = now;
-    else if (now - firstTick >= maxWaitMs)
-        return; // the armed timer fires
-    armed = SetTimer(window, id, quietMs, nullptr) != 0;
-}
-
 // The program-wide log font.
 LOGFONTW g_logFont{};
 HFONT g_logFontHandle = nullptr;
 
 } // namespace
+
 
 HFONT UseLogFont(const LOGFONTW& font, bool& changed)
 {
@@ -150,7 +138,7 @@ bool CLogVadavuvuDlg::OnLogLine(const COPYDATASTRUCT& data)
     // The game's thread waits in SendMessageW until this answer; the line is already copied.
     ReplyMessage(1);
     ScheduleFiling();
-    if (refreshTimer_)
+    if (refreshTimer_.Armed())
         RequestRefresh(); // the views are drawn once the lines pause
     return true;
 }
@@ -165,16 +153,14 @@ void CLogVadavuvuDlg::ScheduleFiling()
 {
     if (draining_)
         return; // the running pass takes the line too
-    ArmQuietTimer(Hwnd(), kDrainTimerId, kDrainQuietMs, kDrainMaxWaitMs, drainTimer_, firstWaitingTick_);
-    if (!drainTimer_)
+    if (!drainTimer_.Poke(Hwnd()))
         DrainLines(0);
 }
 
 void CLogVadavuvuDlg::OnDrainTimer()
 {
-    if (drainTimer_)
-        KillTimer(Hwnd(), kDrainTimerId);
-    drainTimer_ = false;
+    if (!drainTimer_.Due(Hwnd()))
+        return; // lines came meanwhile: set again for the rest of the quiet time
     // A backlog is filed slice after slice for as long as nothing else waits for this thread: a
     // pause between two slices would only leave it idle. Input, painting, posted messages and
     // timers (the views' drawing among them) are let in between.
@@ -209,7 +195,7 @@ void CLogVadavuvuDlg::DrainLines(DWORD sliceMs)
     if (batch_.Empty())
         return;
     RequestRefresh();
-    if (!refreshTimer_)
+    if (!refreshTimer_.Armed())
         FlushAppends(); // no timer to draw them: the text at least is in the views
 }
 
@@ -274,20 +260,20 @@ void CLogVadavuvuDlg::RequestRefresh()
 {
     // Views that received lines are drawn and scrolled down once the lines pause, once for however
     // many came meanwhile: during a burst the game then waits for the filing alone.
-    ArmQuietTimer(Hwnd(), kRefreshTimerId, kRefreshQuietMs, kRefreshMaxWaitMs, refreshTimer_, firstUndrawnTick_);
+    refreshTimer_.Poke(Hwnd());
 }
 
 void CLogVadavuvuDlg::OnRefreshTimer()
 {
+    if (!refreshTimer_.Due(Hwnd()))
+        return; // text came meanwhile: set again for the rest of the quiet time
     // As a filing pass: a line let in between two appends is only queued, and filed after.
     draining_ = true;
     FlushAppends();
     draining_ = false;
     if (!queue_.Empty())
         ScheduleFiling();
-    if (refreshTimer_)
-        KillTimer(Hwnd(), kRefreshTimerId);
-    refreshTimer_ = false;
+    refreshTimer_.Stop(Hwnd()); // the appends asked again for the drawing done below
     for (int index = 0; index < 2; ++index) {
         if (index > 0)
             LetWaitingSendersIn(); // drawing a view is long: a waiting line need not wait for both

@@ -1,5 +1,7 @@
 #include "launcher/log_line_queue.h"
 
+#include <algorithm>
+
 #include "common/format.h"
 #include "common/texts.h"
 
@@ -56,4 +58,42 @@ void CLogAppendBatch::Clear()
 std::wstring DroppedLinesNotice(size_t count)
 {
     return FormatW(255, kDroppedText.Current().c_str(), static_cast<unsigned>(count));
+}
+
+bool CQuietTimer::Poke(HWND window, DWORD now)
+{
+    lastTick_ = now;
+    if (!armed_) {
+        firstTick_ = now;
+        armedTick_ = now;
+        armed_ = SetTimer(window, id_, quietMs_, nullptr) != 0;
+    } else if (now - firstTick_ < maxWaitMs_ && now - armedTick_ >= quietMs_ / 2) {
+        // Pushed back while at least half the quiet time is still ahead of it, so that a steady
+        // stream does not wake the thread for a timer that is not due yet.
+        if (SetTimer(window, id_, quietMs_, nullptr))
+            armedTick_ = now;
+    }
+    return armed_;
+}
+
+bool CQuietTimer::Due(HWND window, DWORD now)
+{
+    DWORD sinceFirst = now - firstTick_;
+    DWORD sinceLast = now - lastTick_;
+    if (armed_ && sinceFirst < maxWaitMs_ && sinceLast < quietMs_) {
+        DWORD left = std::min<DWORD>(quietMs_ - sinceLast, maxWaitMs_ - sinceFirst);
+        if (SetTimer(window, id_, left, nullptr)) {
+            armedTick_ = lastTick_;
+            return false;
+        }
+    }
+    Stop(window);
+    return true;
+}
+
+void CQuietTimer::Stop(HWND window)
+{
+    if (armed_)
+        KillTimer(window, id_);
+    armed_ = false;
 }

@@ -211,9 +211,7 @@ bool CLogVadavuvuDlg::OnInitDialog()
 
 void CLogVadavuvuDlg::OnDestroy()
 {
-    if (drainTimer_)
-        KillTimer(Hwnd(), kDrainTimerId);
-    drainTimer_ = false;
+    drainTimer_.Stop(Hwnd());
     if (sounds_) {
         sounds_->Release();
         sounds_.reset();

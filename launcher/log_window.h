@@ -118,7 +118,7 @@ public:
     const CLogRuleSet& Rules() const { return rules_; }
     bool SpeechOn() const { return speechOn_; }
     // Received text that the views have not drawn yet.
-    bool DrawingPending() const { return refreshTimer_; }
+    bool DrawingPending() const { return refreshTimer_.Armed(); }
 
     bool docked = false;
 
@@ -161,13 +161,11 @@ private:
     CLogLineQueue queue_;
     CLogAppendBatch batch_;
     int batchLines_ = 0; // lines filed into batch_
-    DWORD firstWaitingTick_ = 0;
-    DWORD firstUndrawnTick_ = 0;
-    bool drainTimer_ = false;
+    CQuietTimer drainTimer_{kDrainTimerId, kDrainQuietMs, kDrainMaxWaitMs};
     bool draining_ = false;
     LONG refreshFrom_[2] = {-1, -1}; // the first character not drawn yet per view, or -1
     bool frameMoved_[2] = {false, false}; // its scroll bar came or went meanwhile
-    bool refreshTimer_ = false;
+    CQuietTimer refreshTimer_{kRefreshTimerId, kRefreshQuietMs, kRefreshMaxWaitMs};
     bool speechOn_ = false;
     bool fullLog_ = false;
     bool loaded_ = false;

@@ -1,5 +1,5 @@
-// The queue of received lines (order, bounds, where dropped lines are noted) and the gathering of
-// the views' text into runs of one colour.
+// The queue of received lines (order, bounds, where dropped lines are noted), the gathering of
+// the views' text into runs of one colour, and the timer that waits for a pause in the lines.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -100,6 +100,49 @@ TEST(LogAppendBatch, ALongRunOfOneColourIsCutIntoShortOnes)
     EXPECT_EQ(joined, all);
     EXPECT_EQ(runs[0].texts, CLogAppendBatch::kMaxRunTexts);
     EXPECT_EQ(runs[2].text, std::to_wstring(count - 1) + L"\r\n");
+}
+
+// The clock is given: the timer's window never pumps, so its WM_TIMER plays no part.
+TEST(LogQuietTimer, DueAfterAPauseOrOnceTheLongestWaitHasPassed)
+{
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    const UINT quiet = 40;
+    const DWORD maxWait = 1000;
+    for (DWORD base : {DWORD{0}, DWORD{0xFFFFFF00}}) { // the tick count wraps within the wait
+        SCOPED_TRACE(base);
+        CQuietTimer timer(7, quiet, maxWait);
+        // One line: due once the quiet time has passed, not before.
+        ASSERT_TRUE(timer.Poke(window, base));
+        EXPECT_FALSE(timer.Due(window, base + quiet - 1));
+        EXPECT_TRUE(timer.Armed());
+        EXPECT_TRUE(timer.Due(window, base + quiet));
+        EXPECT_FALSE(timer.Armed());
+
+        // A line every 5 ms: never quiet, so due at the longest wait after the first, counted anew
+        // after that.
+        DWORD start = base + 100;
+        DWORD firstDue = 0;
+        int dues = 0;
+        for (DWORD t = 0; t <= 2 * maxWait + 200; t += 5) {
+            timer.Poke(window, start + t);
+            if (timer.Due(window, start + t)) {
+                if (dues++ == 0)
+                    firstDue = t;
+            }
+        }
+        EXPECT_EQ(firstDue, maxWait);
+        EXPECT_EQ(dues, 2);
+
+        // The stream stops: due a quiet time after its last line.
+        timer.Stop(window);
+        start = base + 5000;
+        for (DWORD t = 0; t <= 500; t += 5)
+            timer.Poke(window, start + t);
+        EXPECT_FALSE(timer.Due(window, start + 500 + quiet - 1));
+        EXPECT_TRUE(timer.Due(window, start + 500 + quiet));
+    }
+    DestroyWindow(window);
 }
 
 TEST(LogDroppedNotice, SaysHowManyOnALineOfItsOwn)
