@@ -3,13 +3,16 @@
 // hub's reload slot per text (the cost the library avoids by polling the slot at most every
 // 50 ms). All runs come from one start of this program. The log pieces are drawn on the
 // message row the welcome line fixes, so the library's log feed (joining the pieces, one record
-// to the probe's log window per sentence) is in every timed frame. Last, the library with the
-// thousands separators on, which test every drawn text for a gold amount.
+// to the probe's log window per sentence) is in every timed frame; a run with the feed off shows
+// its share. Last, the library with the thousands separators on, which test every drawn text for
+// a gold amount.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/frames.h"
+#include "bench/medians.h"
 #include "tests/hostgame/game_fixture.h"
 
 namespace {
@@ -17,7 +20,8 @@ namespace {
 constexpr int kWarmFrames = 50;
 constexpr int kFrames = 600;
 
-bench::FrameFigures FrameFigures(const wchar_t* name, bool withLibrary, bool slotReads, bool commas = false)
+bench::FrameFigures FrameFigures(const wchar_t* name, bool withLibrary, bool slotReads, bool commas = false,
+                                 bool logFeed = true)
 {
     qvt_test::TempDir folder(name);
     qvt_test::GameRunOptions options;
@@ -32,7 +36,8 @@ bench::FrameFigures FrameFigures(const wchar_t* name, bool withLibrary, bool slo
                        "benchframes " + std::to_string(kWarmFrames) + flag + "\n"
                        "benchframes " + std::to_string(kFrames) + flag + "\n"
                        "exit 0\n";
-    options.qvtIni = qvt_test::QvtIni({"iLanguage=0", "enLogVadavuvu=1", commas ? "enUseComma=1" : "enUseComma=0"});
+    options.qvtIni = qvt_test::QvtIni({"iLanguage=0", logFeed ? "enLogVadavuvu=1" : "enLogVadavuvu=0",
+                                       commas ? "enUseComma=1" : "enUseComma=0"});
     options.withLibrary = withLibrary;
     options.timeoutMs = 120000;
     qvt_test::GameRunResult run = qvt_test::RunGame(folder, options);
@@ -49,16 +54,37 @@ bench::FrameFigures FrameFigures(const wchar_t* name, bool withLibrary, bool slo
 
 int main()
 {
-    const bench::FrameFigures without = FrameFigures(L"bench-text-without", false, false);
-    const bench::FrameFigures with = FrameFigures(L"bench-text-with", true, false);
+    // The machine's speed drifts between the game's starts, so the runs without and with the
+    // library go back to back in rounds, and the ratio given is the median of the rounds' own.
+    constexpr int kRounds = 3;
+    std::vector<double> withoutMeans, withMeans, noFeedMeans;
+    bench::FrameFigures without, with, noFeed;
+    std::printf("frame of 60 texts (10 log sentences on the message row) + BitBlt, %d frames, %d rounds\n", kFrames,
+                kRounds);
+    for (int round = 0; round < kRounds; ++round) {
+        without = FrameFigures(L"bench-text-without", false, false);
+        with = FrameFigures(L"bench-text-with", true, false);
+        noFeed = FrameFigures(L"bench-text-nofeed", true, false, false, false);
+        if (!without.Valid() || !with.Valid() || !noFeed.Valid())
+            return 1;
+        withoutMeans.push_back(without.mean);
+        withMeans.push_back(with.mean);
+        noFeedMeans.push_back(noFeed.mean);
+        std::printf(" round %d\n", round + 1);
+        bench::PrintFrameRow("without the library:", without);
+        bench::PrintFrameRow("with the library (slot polled, 50 ms):", with, &without, 1.05);
+        // What is left of the library's cost once its log feed is off: the feed's share is the rest.
+        bench::PrintFrameRow("with the library, log feed off:", noFeed, &without, 1.05);
+    }
+    std::printf("  median of the rounds' mean ratios: with the library %.3f (goal <= 1.05), log feed off %.3f\n",
+                bench::MedianOfRoundRatios(withMeans, withoutMeans),
+                bench::MedianOfRoundRatios(noFeedMeans, withoutMeans));
+    // Against the last round's run without the library.
     const bench::FrameFigures perText = FrameFigures(L"bench-text-slotreads", true, true);
     const bench::FrameFigures commas = FrameFigures(L"bench-text-commas", true, false, true);
-    std::printf("frame of 60 texts (10 log sentences on the message row) + BitBlt, %d frames\n", kFrames);
-    bench::PrintFrameRow("without the library:", without);
-    bench::PrintFrameRow("with the library (slot polled, 50 ms):", with, &without, 1.05);
     bench::PrintFrameRow("with the library + a slot read per text:", perText, &without);
     bench::PrintFrameRow("with the library + thousands separators:", commas, &without, 1.05);
     std::printf("  thousands separators to the library without them: mean %.3f\n",
                 bench::Ratio(commas.mean, with.mean));
-    return without.Valid() && with.Valid() && commas.Valid() ? 0 : 1;
+    return commas.Valid() ? 0 : 1;
 }
