@@ -59,7 +59,6 @@ HFONT g_logFontHandle = nullptr;
 
 } // namespace
 
-
 HFONT UseLogFont(const LOGFONTW& font, bool& changed)
 {
     changed = false;

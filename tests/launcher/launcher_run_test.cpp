@@ -136,7 +136,7 @@ TEST(LauncherRun, StartsTheGameWithTheLibraryAndEndsWithIt)
     // The user closes the game: the launcher follows with exit code 1 and takes its tray icon away.
     PostMessageW(gameWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitExit(), 1);
-    EXPECT_TRUE(game.Boxes().empty());
+    EXPECT_EQ(game.Boxes(), std::vector<std::string>{});
     EXPECT_EQ(TrayMessagesOf(tray, hub), (std::vector<DWORD>{NIM_ADD, NIM_DELETE}));
     for (const FakeTray::Call& call : tray.Calls())
         EXPECT_EQ(call.id, kTrayIconId);
@@ -183,7 +183,7 @@ TEST(LauncherRun, AGameLeftWithOnlyItsScalerWindowIsEnded)
         ASSERT_TRUE(LetTheLauncherSeeTheGame(hub));
         PostMessageW(gameWindow, WM_CLOSE, 0, 0);
         EXPECT_EQ(game.WaitExit(), 1);
-        EXPECT_TRUE(game.Boxes().empty());
+        EXPECT_EQ(game.Boxes(), std::vector<std::string>{});
         if (scaler) {
             EXPECT_EQ(WaitForSingleObject(gameProcess.get(), 5000), DWORD(WAIT_OBJECT_0));
             DWORD code = 99;
@@ -206,7 +206,7 @@ TEST(LauncherRun, GameFolderThatTheCodePageCannotSpellStillGetsTheLibrary)
     ASSERT_TRUE(game.CloseGameOnceSeen());
     EXPECT_EQ(game.WaitExit(), 1);
     EXPECT_TRUE(HasLine(game.GameResult(), "startup library 1 heapalloc-detoured 1"));
-    EXPECT_TRUE(game.Boxes().empty());
+    EXPECT_EQ(game.Boxes(), std::vector<std::string>{});
 }
 
 TEST(LauncherRun, MissingIniStartsTheConfigurationProgramWithoutTrayIcon)
@@ -233,7 +233,7 @@ TEST(LauncherRun, EmptyGameProgramStartsTheConfigurationProgramAfterTheTrayIcon)
     EXPECT_TRUE(game.ConfigStarted());
     // Added and left behind: the launcher ends at once.
     EXPECT_EQ(TrayMessagesOf(tray, nullptr), (std::vector<DWORD>{NIM_ADD}));
-    EXPECT_TRUE(game.Boxes().empty());
+    EXPECT_EQ(game.Boxes(), std::vector<std::string>{});
 }
 
 TEST(LauncherRun, NoGameWindowEndsWithTheFatalMessage)
@@ -269,7 +269,7 @@ TEST(LauncherRun, AGameWindowThatComesLateWithinTheWatchLimitIsAccepted)
     game.WriteScenario("pump 500\nwindow Ostrin late\npump 6000\n");
     ASSERT_TRUE(game.Start());
     EXPECT_EQ(game.WaitExit(), 1);
-    EXPECT_TRUE(game.Boxes().empty());
+    EXPECT_EQ(game.Boxes(), std::vector<std::string>{});
 }
 
 TEST(LauncherRun, MusicFilesAreCopiedOnlyWhenMissing)
@@ -359,7 +359,7 @@ TEST(LauncherRun, ExitBeforeTheGameWindowEndsAtOnce)
     ASSERT_NE(hub, nullptr);
     PostMessageW(hub, WM_COMMAND, TRAY_EXIT, 0);
     EXPECT_EQ(game.WaitExit(), 1);
-    EXPECT_TRUE(game.Boxes().empty());
+    EXPECT_EQ(game.Boxes(), std::vector<std::string>{});
 }
 
 TEST(LauncherRun, TrayHotkeysAndHubMessagesByPostedMessages)
@@ -434,5 +434,5 @@ TEST(LauncherRun, TrayHotkeysAndHubMessagesByPostedMessages)
     ASSERT_TRUE(LetTheLauncherSeeTheGame(hub));
     PostMessageW(gameWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitExit(), 1);
-    EXPECT_TRUE(game.Boxes().empty());
+    EXPECT_EQ(game.Boxes(), std::vector<std::string>{});
 }
