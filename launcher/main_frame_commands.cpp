@@ -16,18 +16,23 @@ namespace {
 
 const TextPair kCannotFindGameWindow{L"Cannot find Ostrin Window", L"Ostrinのウィンドウが見つかりません"};
 
-// The game process is alive and has not yet waited for input the first time (it is still loading).
-// Under Wine the wait for input idle also runs messages sent to this thread meanwhile, a watch
-// tick among them.
-bool GameStillLoading(DWORD processId)
+// The watch ticks during which a game that is alive but already waits for input, with no window
+// yet, still counts as loading (about 10 s): under Wine a game was seen waiting for input seconds
+// before its window came, and given up on as never shown.
+constexpr int kWatchIdleGraceTicks = 100;
+
+// The game process is alive and, unless `young`, has not yet waited for input the first time (it
+// is still loading). Under Wine the wait for input idle also runs messages sent to this thread
+// meanwhile, a watch tick among them.
+bool GameStillLoading(DWORD processId, bool young)
 {
     if (processId == 0)
         return false;
     HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId);
     if (process == nullptr)
         return false;
-    const bool loading =
-        WaitForSingleObject(process, 0) == WAIT_TIMEOUT && WaitForInputIdle(process, 0) == WAIT_TIMEOUT;
+    const bool loading = WaitForSingleObject(process, 0) == WAIT_TIMEOUT &&
+                         (young || WaitForInputIdle(process, 0) == WAIT_TIMEOUT);
     CloseHandle(process);
     return loading;
 }
@@ -121,7 +126,8 @@ void CMainFrame::OnWatchTimer()
     const DWORD threadId = gameThreadId_;
     WatchTick tick = DecideWatchTick(
         GameWindow, WatchFailures, [processId, threadId]() { return FindVisibleWindowOf(processId, threadId); },
-        [](HWND window) { return IsWindow(window) != FALSE; }, [processId]() { return GameStillLoading(processId); });
+        [](HWND window) { return IsWindow(window) != FALSE; },
+        [processId]() { return GameStillLoading(processId, WatchFailures < kWatchIdleGraceTicks); });
     switch (tick) {
     case WatchTick::GiveUp:
         KillTimer(Hwnd(), kWatchTimerId);
