@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "bench/medians.h"
 
 namespace bench {
 
@@ -52,6 +56,43 @@ inline void PrintFrameRow(const char* label, const FrameFigures& figures, const 
         std::printf(" (goal <= %.2f)", goal);
     std::printf("  p99 %.3f  max %.3f (goal <= %.2f)\n", Ratio(figures.p99, reference->p99),
                 Ratio(figures.longest, reference->longest), kLongestFrameGoal);
+}
+
+// One configuration of a frame benchmark: its row label, the goal of its mean ratio (0: none) and
+// how to run it. The first configuration of a set is the reference, the game without the library.
+struct FrameConfig {
+    const char* label;
+    double goal;
+    std::function<FrameFigures()> run;
+};
+
+// The machine's speed drifts between the game's starts, so the configurations run back to back in
+// rounds; each round's rows are printed, then the median of the rounds' own mean ratios. False
+// when a run failed. `last` gets the last round's figures, one per configuration.
+inline bool RunFrameRounds(const std::vector<FrameConfig>& configs, int rounds, std::vector<FrameFigures>& last)
+{
+    std::vector<std::vector<double>> means(configs.size());
+    for (int round = 0; round < rounds; ++round) {
+        last.clear();
+        for (const FrameConfig& config : configs) {
+            last.push_back(config.run());
+            if (!last.back().Valid())
+                return false;
+        }
+        std::printf(" round %d\n", round + 1);
+        for (size_t i = 0; i < configs.size(); ++i) {
+            means[i].push_back(last[i].mean);
+            PrintFrameRow(configs[i].label, last[i], i ? &last[0] : nullptr, configs[i].goal);
+        }
+    }
+    std::printf("  median of the rounds' mean ratios:\n");
+    for (size_t i = 1; i < configs.size(); ++i) {
+        std::printf("  %-44s %.3f", configs[i].label, MedianOfRoundRatios(means[i], means[0]));
+        if (configs[i].goal > 0)
+            std::printf(" (goal <= %.2f)", configs[i].goal);
+        std::printf("\n");
+    }
+    return true;
 }
 
 } // namespace bench

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "bench/frames.h"
-#include "bench/medians.h"
 #include "tests/hostgame/game_fixture.h"
 
 namespace {
@@ -54,31 +53,21 @@ bench::FrameFigures FrameFigures(const wchar_t* name, bool withLibrary, bool slo
 
 int main()
 {
-    // The machine's speed drifts between the game's starts, so the runs without and with the
-    // library go back to back in rounds, and the ratio given is the median of the rounds' own.
     constexpr int kRounds = 3;
-    std::vector<double> withoutMeans, withMeans, noFeedMeans;
-    bench::FrameFigures without, with, noFeed;
     std::printf("frame of 60 texts (10 log sentences on the message row) + BitBlt, %d frames, %d rounds\n", kFrames,
                 kRounds);
-    for (int round = 0; round < kRounds; ++round) {
-        without = FrameFigures(L"bench-text-without", false, false);
-        with = FrameFigures(L"bench-text-with", true, false);
-        noFeed = FrameFigures(L"bench-text-nofeed", true, false, false, false);
-        if (!without.Valid() || !with.Valid() || !noFeed.Valid())
-            return 1;
-        withoutMeans.push_back(without.mean);
-        withMeans.push_back(with.mean);
-        noFeedMeans.push_back(noFeed.mean);
-        std::printf(" round %d\n", round + 1);
-        bench::PrintFrameRow("without the library:", without);
-        bench::PrintFrameRow("with the library (slot polled, 50 ms):", with, &without, 1.05);
+    std::vector<bench::FrameFigures> last;
+    const std::vector<bench::FrameConfig> configs = {
+        {"without the library:", 0, [] { return FrameFigures(L"bench-text-without", false, false); }},
+        {"with the library (slot polled, 50 ms):", 1.05, [] { return FrameFigures(L"bench-text-with", true, false); }},
         // What is left of the library's cost once its log feed is off: the feed's share is the rest.
-        bench::PrintFrameRow("with the library, log feed off:", noFeed, &without, 1.05);
-    }
-    std::printf("  median of the rounds' mean ratios: with the library %.3f (goal <= 1.05), log feed off %.3f\n",
-                bench::MedianOfRoundRatios(withMeans, withoutMeans),
-                bench::MedianOfRoundRatios(noFeedMeans, withoutMeans));
+        {"with the library, log feed off:", 1.05,
+         [] { return FrameFigures(L"bench-text-nofeed", true, false, false, false); }},
+    };
+    if (!bench::RunFrameRounds(configs, kRounds, last))
+        return 1;
+    const bench::FrameFigures& without = last[0];
+    const bench::FrameFigures& with = last[1];
     // Against the last round's run without the library.
     const bench::FrameFigures perText = FrameFigures(L"bench-text-slotreads", true, true);
     const bench::FrameFigures commas = FrameFigures(L"bench-text-commas", true, false, true);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "bench/frames.h"
-#include "bench/medians.h"
 #include "tests/hostgame/game_fixture.h"
 
 namespace {
@@ -70,27 +69,17 @@ int main()
         "enQuestCounter=1", "enQuestNpcDir=1",   "enKelvaneAlert=1", "enSetInfoPos=1",  "enWeightGraph=1",
         "enShowSleepiness=1", "enShowWet=1",
     };
-    // The machine's speed drifts between the game's starts, so the runs go back to back in rounds,
-    // and the ratios given are the medians of the rounds' own.
     constexpr int kRounds = 3;
-    std::vector<double> withoutMeans, offMeans, onMeans;
     std::printf("frame of 60 texts + BitBlt, %d frames, %d rounds\n", kFrames, kRounds);
-    for (int round = 0; round < kRounds; ++round) {
-        const bench::FrameFigures without = FrameFigures(L"bench-overlays-without", false, {});
-        const bench::FrameFigures off = FrameFigures(L"bench-overlays-off", true, {});
-        const bench::FrameFigures on = FrameFigures(L"bench-overlays-on", true, allOverlays);
-        if (!without.Valid() || !off.Valid() || !on.Valid())
-            return 1;
-        withoutMeans.push_back(without.mean);
-        offMeans.push_back(off.mean);
-        onMeans.push_back(on.mean);
-        std::printf(" round %d\n", round + 1);
-        bench::PrintFrameRow("without the library:", without);
-        bench::PrintFrameRow("with the library, overlays off:", off, &without, 1.05);
-        bench::PrintFrameRow("with the library, overlays on:", on, &without);
-    }
-    std::printf("  median of the rounds' mean ratios: overlays off %.3f (goal <= 1.05), overlays on %.3f\n",
-                bench::MedianOfRoundRatios(offMeans, withoutMeans), bench::MedianOfRoundRatios(onMeans, withoutMeans));
+    std::vector<bench::FrameFigures> last;
+    const std::vector<bench::FrameConfig> configs = {
+        {"without the library:", 0, [] { return FrameFigures(L"bench-overlays-without", false, {}); }},
+        {"with the library, overlays off:", 1.05, [] { return FrameFigures(L"bench-overlays-off", true, {}); }},
+        {"with the library, overlays on:", 0,
+         [&allOverlays] { return FrameFigures(L"bench-overlays-on", true, allOverlays); }},
+    };
+    if (!bench::RunFrameRounds(configs, kRounds, last))
+        return 1;
     std::printf("  overlay texts per frame (on): the counter, stamina, satiety, quest counter, arrow text,\n"
                 "  Kelvane alert: 6 edged texts (5 outputs each) and one masked arrow\n");
     return 0;
